@@ -1,0 +1,53 @@
+#pragma once
+
+#include <mex.h>
+
+#include <cstdint>
+
+#include "numeric/types.hpp"
+
+// Argument checks of the gateways. Each failure throws som::Error with a mnemonic of
+// numeric/error_ids.hpp and a message that names the argument, the field and the unit.
+namespace som::mex {
+
+// A size or index converted to the int32 range of the core.
+int32 CheckedInt32(std::int64_t value, const char* what);
+
+// Rows and columns of a 2-D view of `a` (every trailing dimension folds into the columns, as
+// the host's own mxGetN does), checked against int32.
+int32 RowsOf(const mxArray* a, const char* what);
+int32 ColsOf(const mxArray* a, const char* what);
+
+// At least `needed` inputs.
+void RequireInputs(int nrhs, int needed, const char* usage);
+
+// A non-empty struct array; its element 0 is the model.
+void RequireModelStruct(const mxArray* model, const char* argument);
+
+// Field `name` of element 0 of the model.
+const mxArray* RequireField(const mxArray* model, const char* name);
+
+// Field `name` holding a cell array of at least `minCells` cells.
+const mxArray* RequireCellField(const mxArray* model, const char* name, std::int64_t minCells);
+
+// A real, full (not sparse) double array; `what` names it in the message.
+double* RequireRealDouble(const mxArray* a, const char* what);
+
+// As RequireRealDouble, with exactly `count` elements (any orientation) or at least `count`.
+double* RequireDoubleCount(const mxArray* a, const char* what, std::int64_t count);
+double* RequireDoubleAtLeast(const mxArray* a, const char* what, std::int64_t count);
+
+// A real double 2-D matrix of rows x cols.
+double* RequireDoubleMatrix(const mxArray* a, const char* what, std::int64_t rows,
+                            std::int64_t cols);
+
+// Cell k (0-based) of a per-unit cell field, unit k + 1 in the messages.
+double* UnitMatrix(const mxArray* cells, const char* field, int32 k, std::int64_t rows,
+                   std::int64_t cols);
+double* UnitVector(const mxArray* cells, const char* field, int32 k, std::int64_t count);
+double* UnitScalar(const mxArray* cells, const char* field, int32 k);
+
+// Element 0 of a real double scalar-or-array argument that must not be empty.
+double FirstElement(const mxArray* a, const char* what);
+
+}  // namespace som::mex

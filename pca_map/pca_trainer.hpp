@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pca_map/pca_model.hpp"
+
+namespace som {
+
+// Trains the map in place: `steps` online steps (none when steps <= 0), each drawing column
+// std::rand() % N (the caller seeds the generator), then divides Pi by its sum.
+// Throws som::Error (kNoWinner) when a step finds no winning grid position.
+void TrainPcaMap(PcaMapView& map, int32 steps);
+
+}  // namespace som

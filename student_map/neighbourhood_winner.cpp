@@ -1,0 +1,67 @@
+#include "student_map/neighbourhood_winner.hpp"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "numeric/multi_precision.hpp"
+
+namespace som {
+
+void SelectNeighbourhoodWinner(const double* logLik, int32 GridRows, int32 GridCols,
+                               double width, int32* WinnerRow, int32* WinnerCol,
+                               double* bestScore, double* weights) {
+  UseMultiPrecisionDefault();
+  const int32 K = GridRows * GridCols;
+  const std::size_t count = K > 0 ? static_cast<std::size_t>(K) : 0;
+  std::vector<double> h(count);
+  // Likelihoods exp(L_k) underflow in double below L of about -745; 100 bits with MPFR's
+  // exponent range keep every position comparable.
+  PreciseArray E(count);
+  PreciseNumber accumulator;
+  PreciseNumber term;
+  PreciseNumber denominator;
+
+  for (std::size_t k = 0; k < count; ++k) {
+    mpfr_set_d(E[k], logLik[k], MPFR_RNDN);
+    mpfr_exp(E[k], E[k], MPFR_RNDN);
+  }
+
+  *bestScore = -DBL_MAX;
+  const double w2 = width * width;
+
+  for (int32 wc = 0; wc < GridCols; ++wc) {
+    for (int32 wr = 0; wr < GridRows; ++wr) {
+      mpfr_set_si(accumulator.get(), 0, MPFR_RNDN);
+      double hsum = 0.0;
+      std::size_t k = 0;
+      for (int32 c = 0; c < GridCols; ++c) {
+        for (int32 r = 0; r < GridRows; ++r, ++k) {
+          const int32 d = std::abs(r - wr) + std::abs(c - wc);
+          const double dd = static_cast<double>(d);
+          const double hk = std::exp(((dd * dd) / w2) * -0.5);
+          h[k] = hk;
+          mpfr_set_d(term.get(), hk, MPFR_RNDN);
+          mpfr_mul(term.get(), term.get(), E[k], MPFR_RNDN);
+          mpfr_add(accumulator.get(), accumulator.get(), term.get(), MPFR_RNDN);
+          hsum = hsum + hk;
+        }
+      }
+      mpfr_set_d(denominator.get(), hsum, MPFR_RNDN);
+      mpfr_div(accumulator.get(), accumulator.get(), denominator.get(), MPFR_RNDN);
+      mpfr_log(term.get(), accumulator.get(), MPFR_RNDN);
+      const double score = mpfr_get_d(term.get(), MPFR_RNDN);
+
+      // Strict: a NaN never wins and a tie keeps the earlier position.
+      if (score > *bestScore) {
+        *bestScore = score;
+        *WinnerRow = wr;
+        *WinnerCol = wc;
+        for (std::size_t j = 0; j < count; ++j) weights[j] = h[j] / hsum;
+      }
+    }
+  }
+}
+
+}  // namespace som

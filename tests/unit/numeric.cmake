@@ -1,0 +1,1 @@
+som_add_unit_test(som_unit_dense SOURCES test_dense_matrix.cpp LIBRARIES som_numeric)

@@ -31,7 +31,7 @@ function(som_add_mex name)
     set(ARG_OUTPUT_DIR ${SOM_MEX_DIR})
   endif()
   add_library(${name} MODULE ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} som_gateway som_octave)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} som_gateway som_console_mex som_octave)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".mex"
                         OUTPUT_NAME ${ARG_OUTPUT_NAME}
                         LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}

@@ -9,10 +9,8 @@
 #include "numeric/error_ids.hpp"
 
 namespace som::mex {
-namespace {
 
-[[noreturn]] __attribute__((format(printf, 2, 3))) void Fail(const char* mnemonic,
-                                                             const char* format, ...) {
+void Fail(const char* mnemonic, const char* format, ...) {
   char text[1024];
   va_list args;
   va_start(args, format);
@@ -21,18 +19,24 @@ namespace {
   throw som::Error(mnemonic, text);
 }
 
+namespace {
+
 bool IsRealFullDouble(const mxArray* a) {
   return a != nullptr && mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
 }
 
-std::int64_t NumElements(const mxArray* a) { return static_cast<std::int64_t>(mxGetNumberOfElements(a)); }
+std::int64_t NumElements(const mxArray* a) {
+  return static_cast<std::int64_t>(mxGetNumberOfElements(a));
+}
 
 // Both orientations of a vector, and the "at least" form, describe their size the same way.
 std::string Describe(std::int64_t rows, std::int64_t cols) {
   return std::to_string(rows) + " x " + std::to_string(cols);
 }
 
-const mxArray* UnitCell(const mxArray* cells, const char* field, int32 k) {
+}  // namespace
+
+const mxArray* RequireUnitCell(const mxArray* cells, const char* field, int32 k) {
   const mxArray* cell = mxGetCell(cells, k);
   if (!IsRealFullDouble(cell)) {
     Fail(error_id::kBadCell, "model.%s{%d} (unit %d) must be a real double array", field, k + 1,
@@ -40,8 +44,6 @@ const mxArray* UnitCell(const mxArray* cells, const char* field, int32 k) {
   }
   return cell;
 }
-
-}  // namespace
 
 int32 CheckedInt32(std::int64_t value, const char* what) {
   if (value < 0 || value > std::numeric_limits<int32>::max()) {
@@ -110,6 +112,13 @@ double* RequireDoubleAtLeast(const mxArray* a, const char* what, std::int64_t co
   return data;
 }
 
+double* RequireRealMatrix(const mxArray* a, const char* what) {
+  if (!IsRealFullDouble(a) || mxGetNumberOfDimensions(a) != 2) {
+    Fail(error_id::kBadInput, "%s must be a real double matrix", what);
+  }
+  return mxGetPr(a);
+}
+
 double* RequireDoubleMatrix(const mxArray* a, const char* what, std::int64_t rows,
                             std::int64_t cols) {
   double* data = RequireRealDouble(a, what);
@@ -122,7 +131,7 @@ double* RequireDoubleMatrix(const mxArray* a, const char* what, std::int64_t row
 
 double* UnitMatrix(const mxArray* cells, const char* field, int32 k, std::int64_t rows,
                    std::int64_t cols) {
-  const mxArray* cell = UnitCell(cells, field, k);
+  const mxArray* cell = RequireUnitCell(cells, field, k);
   if (mxGetNumberOfDimensions(cell) != 2 || static_cast<std::int64_t>(mxGetM(cell)) != rows ||
       static_cast<std::int64_t>(mxGetN(cell)) != cols) {
     Fail(error_id::kBadCell, "model.%s{%d} (unit %d) must be %s, not %s", field, k + 1, k + 1,
@@ -134,16 +143,16 @@ double* UnitMatrix(const mxArray* cells, const char* field, int32 k, std::int64_
 }
 
 double* UnitVector(const mxArray* cells, const char* field, int32 k, std::int64_t count) {
-  const mxArray* cell = UnitCell(cells, field, k);
+  const mxArray* cell = RequireUnitCell(cells, field, k);
   if (NumElements(cell) != count) {
-    Fail(error_id::kBadCell, "model.%s{%d} (unit %d) must hold %lld values, not %lld", field,
-         k + 1, k + 1, static_cast<long long>(count), static_cast<long long>(NumElements(cell)));
+    Fail(error_id::kBadCell, "model.%s{%d} (unit %d) must hold %lld values, not %lld", field, k + 1,
+         k + 1, static_cast<long long>(count), static_cast<long long>(NumElements(cell)));
   }
   return mxGetPr(cell);
 }
 
 double* UnitScalar(const mxArray* cells, const char* field, int32 k) {
-  const mxArray* cell = UnitCell(cells, field, k);
+  const mxArray* cell = RequireUnitCell(cells, field, k);
   if (NumElements(cell) < 1) {
     Fail(error_id::kBadCell, "model.%s{%d} (unit %d) must not be empty", field, k + 1, k + 1);
   }

@@ -10,6 +10,10 @@
 // numeric/error_ids.hpp and a message that names the argument, the field and the unit.
 namespace som::mex {
 
+// Throws som::Error(mnemonic, formatted message).
+[[noreturn]] __attribute__((format(printf, 2, 3))) void Fail(const char* mnemonic,
+                                                             const char* format, ...);
+
 // A size or index converted to the int32 range of the core.
 int32 CheckedInt32(std::int64_t value, const char* what);
 
@@ -37,11 +41,16 @@ double* RequireRealDouble(const mxArray* a, const char* what);
 double* RequireDoubleCount(const mxArray* a, const char* what, std::int64_t count);
 double* RequireDoubleAtLeast(const mxArray* a, const char* what, std::int64_t count);
 
+// A real double array with two dimensions (any size).
+double* RequireRealMatrix(const mxArray* a, const char* what);
+
 // A real double 2-D matrix of rows x cols.
 double* RequireDoubleMatrix(const mxArray* a, const char* what, std::int64_t rows,
                             std::int64_t cols);
 
-// Cell k (0-based) of a per-unit cell field, unit k + 1 in the messages.
+// Cell k (0-based) of a per-unit cell field, unit k + 1 in the messages: a real full double
+// array, then of the given size.
+const mxArray* RequireUnitCell(const mxArray* cells, const char* field, int32 k);
 double* UnitMatrix(const mxArray* cells, const char* field, int32 k, std::int64_t rows,
                    std::int64_t cols);
 double* UnitVector(const mxArray* cells, const char* field, int32 k, std::int64_t count);

@@ -1,0 +1,72 @@
+% TRAINED = korvifit (MODEL, STEPS, SELECTOR)
+%
+% Trains a self-organizing map of multivariate Student-t units online, one
+% randomly drawn sample per step, and returns the trained copy of MODEL. MODEL
+% itself is never changed.
+%
+% Every step draws a column s = rand() mod n of Samples (the generator is seeded
+% from the clock in seconds, so calls within the same second repeat), finds the
+% grid position with the largest neighbourhood-weighted likelihood of the
+% sample (width (GridRows + GridCols)/8 * (1 - t/STEPS)), counts the win in
+% NumVictories and moves every unit towards the sample with learning rate
+% 1/(100 + 0.01 t) times its neighbourhood weight. Covariances are kept at a
+% condition number of at most 1e6 by adding 0.1 to their diagonal, and the
+% degrees of freedom are re-estimated within [2.01, 10000]. At the end Pi is
+% divided by its sum.
+%
+% Inputs
+%   MODEL     struct with the fields (K = GridRows * GridCols units, unit k is
+%             cell k in column-major order of the grid):
+%               Samples            D x n data, one sample per column
+%               Nu                 GridRows x GridCols cell of 1 x 1 degrees of freedom
+%               Means              K cells of D x 1 means
+%               C, CInv            K cells of D x D covariances and their inverses
+%               AverageNu          K cells of 1 x 1 running averages (start at 0)
+%               Pi                 K mixing weights
+%               NumVictories       K win counts
+%               TimeSeries         nonzero (after truncation) adds a linear
+%                                  predictor per unit:
+%               Coefficients       K cells of D x 1 coefficients
+%               OutputsTimeSeries  at least n targets, one per sample column
+%   STEPS     number of steps: the absolute value of the truncated first element
+%             (NaN, or beyond the int32 range, trains no step)
+%   SELECTOR  degrees-of-freedom equation, truncated toward zero:
+%               0  weights:      log(nu/2) - psi(nu/2) + 1 + <log u - u> + psi((nu+D)/2) - log((nu+D)/2) = 0
+%               1  digamma:      <psi((nu+D)/2) + log(2/T) - (nu+D)/T> + log(nu/2) + 1 - psi(nu/2) = 0
+%               2  log-distance: (psi(D/2) - psi(nu/2) + log(nu-2))/2 - <log sqrt(delta)> = 0
+%             with delta the squared Mahalanobis distance of the sample,
+%             T = nu/(nu-2) delta + nu, u = (nu+D)/T, and <.> the running average
+%             kept in AverageNu.
+%
+% Output
+%   TRAINED   MODEL with Means, C, CInv, Nu, AverageNu, Pi, NumVictories (and
+%             Coefficients) trained.
+%
+% Errors (identifier korvifit:<mnemonic>); none leaves a half-trained model behind
+%   notEnoughInputs  fewer than three inputs
+%   modelNotStruct   MODEL is not a non-empty struct
+%   badInput         STEPS or SELECTOR is not a non-empty real double
+%   badSelector      SELECTOR does not truncate to 0, 1 or 2 (NaN included)
+%   missingField, fieldNotCell, tooFewCells, badCell, badField
+%                    a field is missing, of the wrong class, with too few cells
+%                    or of the wrong size (the message names field and unit)
+%   sizeTooLarge     a size exceeds int32
+%   noSamples        Samples has no columns but STEPS >= 1
+%   noWinner         a step in which no grid position wins (a unit's density is
+%                    NaN or degenerate: Nu <= 2, C not positive definite, NaN data)
+%   conditionLimit   a covariance could not be conditioned (names the unit)
+%   lapackFailure    a decomposition failed (the matrices are printed first)
+%
+% Example
+%   X = [randn(2, 100), randn(2, 100) + 5];
+%   [rows, cols] = deal (2, 2);  K = rows * cols;
+%   model.Samples = X;  model.Nu = num2cell (5 * ones (rows, cols));
+%   model.Means = num2cell (X(:, randperm (200, K)), 1);
+%   model.C = repmat ({eye(2)}, 1, K);  model.CInv = model.C;
+%   model.AverageNu = num2cell (zeros (1, K));
+%   model.Pi = ones (1, K) / K;  model.NumVictories = zeros (1, K);
+%   model.TimeSeries = 0;
+%   trained = korvifit (model, 2000, 0);
+%   idx = korvipick (trained, X);
+%
+% See also: korvipick.

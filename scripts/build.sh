@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds one variant of the project.
+# usage: build.sh <build-dir> [extra cmake arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1
+shift
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$dir" -j "$(nproc)"

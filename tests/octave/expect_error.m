@@ -1,0 +1,13 @@
+function expect_error (identifier, fn, varargin)
+  % Calls fn(varargin{:}) and checks that it raises an error with this identifier.
+  try
+    fn (varargin{:});
+  catch err
+    if (! strcmp (err.identifier, identifier))
+      error ("expect_error:wrongId", "expected error '%s', got '%s': %s",
+             identifier, err.identifier, err.message);
+    end
+    return;
+  end
+  error ("expect_error:noError", "expected error '%s', but the call succeeded", identifier);
+end

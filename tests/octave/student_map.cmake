@@ -1,0 +1,2 @@
+som_add_octave_test(test_korvipick)
+som_add_octave_test(test_korvifit)

@@ -39,9 +39,7 @@ function(som_add_mex name)
   # Only mexFunction is exported; everything unresolved must be resolved now, not in the host.
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic)
   # The help text sits beside the MEX file so that "help <name>" works.
-  set(help ${PROJECT_SOURCE_DIR}/octave/${ARG_OUTPUT_NAME}.m)
-  if(EXISTS ${help})
-    add_custom_command(TARGET ${name} POST_BUILD
-                       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${ARG_OUTPUT_DIR}/)
-  endif()
+  # (copied at configure time; an edit of it makes CMake copy it again).
+  configure_file(${PROJECT_SOURCE_DIR}/octave/${ARG_OUTPUT_NAME}.m
+                 ${ARG_OUTPUT_DIR}/${ARG_OUTPUT_NAME}.m COPYONLY)
 endfunction()

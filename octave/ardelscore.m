@@ -1,0 +1,46 @@
+% [NLL, LL, RECON, LATENT, RESP] = ardelscore (X, MODEL)
+%
+% Scores samples against a trained probabilistic-PCA map taken as a mixture of
+% its K units, unit k weighted by Pi(k). Unit k is the Gaussian with mean
+% Means{k} and covariance Uq{k} diag(Lambdaq{k}) Uq{k}' + Sigma2{k} (I - P_k),
+% P_k = W{k} (W{k}'W{k})^-1 W{k}'. The mixture is summed in 100-bit precision, so
+% samples far from every unit still get finite log-likelihoods and proper
+% responsibilities. The grid, the neighbourhood and the win counts play no part.
+%
+% Inputs
+%   X      D x N real double matrix, one sample per column; D must equal the row
+%          count of MODEL.Samples
+%   MODEL  struct of a probabilistic-PCA map (as ardelfit returns it); read are
+%          Samples (its row count), Sigma2 (its grid gives K), and per unit Means,
+%          W, Uq, Lambdaq, Sigma2, MInv, with Pi (see help ardelfit)
+%
+% Outputs (all computed whatever the number requested)
+%   NLL     1 x 1: the mean negative log-likelihood -mean(LL); NaN when N = 0
+%   LL      1 x N: log sum_k Pi(k) p_k(x_n); -Inf when K = 0 or every Pi is 0
+%   RECON   D x K x N: unit k's reconstruction of sample n,
+%           Means{k} + P_k (x_n - Means{k})
+%   LATENT  D x K x N: unit k's latent posterior mean MInv{k} W{k}' (x_n - Means{k})
+%           in its first q_k entries; the others are 0
+%   RESP    K x N: the responsibilities Pi(k) p_k(x_n) / exp(LL(n)); each column
+%           sums to 1
+%
+% Errors (identifier ardelscore:<mnemonic>)
+%   notEnoughInputs   fewer than two inputs
+%   modelNotStruct    MODEL is not a non-empty struct
+%   badInput          X is not a real double matrix, or a field of the wrong class
+%   dimensionMismatch X has another row count than MODEL.Samples
+%   missingField, fieldNotCell, tooFewCells, badCell, badField
+%                     a field is missing, of the wrong class, with too few cells or
+%                     of the wrong size (the message names field and unit)
+%   badLatentDim      a unit whose W has 0 or more than D columns (names the unit)
+%   sizeTooLarge      D*K*N or another size exceeds int32
+%   gslFailure        the GSL library reported an error inverting W{k}'W{k}
+%                     (a NaN in W, for instance)
+%
+% Example
+%   X = [randn(1, 300); 0.1 * randn(2, 300)];
+%   trained = ardelfit (make_pca_model (X, 2, 2, 1), 2000);
+%   [nll, ll, recon, latent, resp] = ardelscore (X, trained);
+%   [~, unit] = max (resp);                     % each sample's most responsible unit
+%
+% See also: ardelfit.

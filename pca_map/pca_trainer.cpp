@@ -10,18 +10,13 @@
 #include "numeric/error_ids.hpp"
 #include "pca_map/find_subspace_winner.hpp"
 #include "pca_map/pca_unit_update.hpp"
+#include "student_map/neighbourhood_winner.hpp"
 
 namespace som {
 namespace {
 
-[[noreturn]] void ThrowNoWinner(int32 step, int32 steps) {
-  char message[256];
-  std::snprintf(message, sizeof message,
-                "no grid position wins at step %d of %d: a unit's log-density is NaN (check "
-                "Sigma2 > 0, Lambdaq > 0, full-rank W and finite data)",
-                step, steps);
-  throw Error(error_id::kNoWinner, message);
-}
+constexpr const char* kNoWinnerHint =
+    "a unit's log-density is NaN (check Sigma2 > 0, Lambdaq > 0, full-rank W and finite data)";
 
 }  // namespace
 
@@ -44,7 +39,7 @@ void TrainPcaMap(PcaMapView& map, int32 steps) {
     int32 WinnerCol = -1;
     double bestScore = 0.0;
     FindSubspaceWinner(map, x, width, &WinnerRow, &WinnerCol, &bestScore, weights.data());
-    if (WinnerRow < 0) ThrowNoWinner(t + 1, steps);
+    if (WinnerRow < 0) ThrowNoWinner(t + 1, steps, kNoWinnerHint);
     map.NumVictories[WinnerRow + map.GridRows * WinnerCol] += 1.0;
 
     const double eta = 1.0 / (static_cast<double>(t) * 0.01 + 100.0);

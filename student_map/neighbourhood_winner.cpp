@@ -2,16 +2,19 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "numeric/error.hpp"
+#include "numeric/error_ids.hpp"
 #include "numeric/multi_precision.hpp"
 
 namespace som {
 
-void SelectNeighbourhoodWinner(const double* logLik, int32 GridRows, int32 GridCols,
-                               double width, int32* WinnerRow, int32* WinnerCol,
-                               double* bestScore, double* weights) {
+void SelectNeighbourhoodWinner(const double* logLik, int32 GridRows, int32 GridCols, double width,
+                               int32* WinnerRow, int32* WinnerCol, double* bestScore,
+                               double* weights) {
   UseMultiPrecisionDefault();
   const int32 K = GridRows * GridCols;
   const std::size_t count = K > 0 ? static_cast<std::size_t>(K) : 0;
@@ -62,6 +65,13 @@ void SelectNeighbourhoodWinner(const double* logLik, int32 GridRows, int32 GridC
       }
     }
   }
+}
+
+void ThrowNoWinner(int32 step, int32 steps, const char* hint) {
+  char message[512];
+  std::snprintf(message, sizeof message, "no grid position wins at step %d of %d: %s", step, steps,
+                hint);
+  throw Error(error_id::kNoWinner, message);
 }
 
 }  // namespace som

@@ -13,4 +13,8 @@ void SelectNeighbourhoodWinner(const double* logLik, int32 GridRows, int32 GridC
                                double width, int32* WinnerRow, int32* WinnerCol,
                                double* bestScore, double* weights);
 
+// The error of a training step in which no grid position wins: names the 1-based step and
+// what makes a unit's log-density NaN in that map (`hint`).
+[[noreturn]] void ThrowNoWinner(int32 step, int32 steps, const char* hint);
+
 }  // namespace som

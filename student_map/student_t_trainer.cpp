@@ -12,6 +12,7 @@
 #include "numeric/error_ids.hpp"
 #include "student_map/condition_matrix.hpp"
 #include "student_map/find_winner.hpp"
+#include "student_map/neighbourhood_winner.hpp"
 #include "student_map/student_t_unit_update.hpp"
 
 namespace som {
@@ -22,14 +23,8 @@ std::size_t Count(int32 n) {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-[[noreturn]] void ThrowNoWinner(int32 step, int32 steps) {
-  char message[256];
-  std::snprintf(message, sizeof message,
-                "no grid position wins at step %d of %d: a unit's log-density is NaN or "
-                "degenerate (check Nu > 2, positive definite C and finite data)",
-                step, steps);
-  throw Error(error_id::kNoWinner, message);
-}
+constexpr const char* kNoWinnerHint =
+    "a unit's log-density is NaN or degenerate (check Nu > 2, positive definite C and finite data)";
 
 [[noreturn]] void ThrowConditionLimit(const ConditionLimitError& e, int32 unit, int32 step,
                                       int32 steps) {
@@ -71,7 +66,7 @@ void TrainStudentTMap(StudentTMapView& map, int32 steps, NuEquation equation) {
     double bestScore = -DBL_MAX;
     FindWinner(map, x, width, &WinnerRow, &WinnerCol, &bestScore, weights.data(), delta.data());
     // Every win lifts the score above -DBL_MAX; without one the weights are meaningless.
-    if (bestScore == -DBL_MAX) ThrowNoWinner(t + 1, steps);
+    if (bestScore == -DBL_MAX) ThrowNoWinner(t + 1, steps, kNoWinnerHint);
     map.NumVictories[static_cast<std::int64_t>(WinnerRow) +
                      static_cast<std::int64_t>(GridRows) * WinnerCol] += 1.0;
 

@@ -98,7 +98,7 @@ end
 function bad_inputs_raise_clear_errors ()
   good = random_model (2, 1, 2);
   X = randn (2, 5);
-  keep_model = good; keep_X = X;
+  keep_model = deep_snapshot (good); keep_X = deep_snapshot (X);
   no_c = rmfield (good, "C");
   cases = {
     "korvipick:notEnoughInputs", {good};

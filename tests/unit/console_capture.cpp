@@ -10,7 +10,9 @@ std::string& Captured() {
 }
 }  // namespace
 
-void ConsoleWrite(const char* text) { Captured() += text; }
+void ConsoleWrite(const char* text) {
+  Captured() += text;
+}
 
 namespace testing {
 std::string TakeConsoleOutput() {

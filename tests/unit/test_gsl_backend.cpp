@@ -12,6 +12,7 @@
 #include "numeric/error_ids.hpp"
 #include "pca_map/gsl_conversions.hpp"
 #include "tests/unit/console_capture.hpp"
+#include "tests/unit/error_capture.hpp"
 
 namespace som {
 namespace {
@@ -24,17 +25,7 @@ const Values kTall = {1, 2, 3, 4, 5, 6};
 const double kTallS0 = std::sqrt((91.0 + std::sqrt(8065.0)) / 2.0);
 const double kTallS1 = std::sqrt((91.0 - std::sqrt(8065.0)) / 2.0);
 
-// Runs f, which must throw som::Error, and returns it.
-template <typename F>
-Error Failure(F f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no som::Error thrown";
-  return Error("", "");
-}
+using testing::Failure;
 
 TEST(GslConversions, ElementRCIsColumnMajorIndexBothWays) {
   GslMatrix m = MatrixToGsl(kTall.data(), 3, 2);

@@ -16,6 +16,7 @@
 #include "numeric/error_ids.hpp"
 #include "numeric/lapack_interface.hpp"
 #include "tests/unit/console_capture.hpp"
+#include "tests/unit/error_capture.hpp"
 
 // Fault injection. This executable defines the four LAPACK entry points itself, so the
 // back-end's calls land here; they forward to the library's own routine (the next definition
@@ -98,17 +99,7 @@ using Values = std::vector<double>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kRootHalf = std::sqrt(0.5);
 
-// Runs f, which must throw som::Error, and returns it.
-template <typename F>
-Error Failure(F f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no som::Error thrown";
-  return Error("", "");
-}
+using testing::Failure;
 
 // What PrintMatrix prints for A.
 std::string Printed(const double* A, int32 rows, int32 cols) {

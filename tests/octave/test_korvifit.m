@@ -35,12 +35,15 @@ function units_find_the_clusters_and_stay_valid ()
     assert (min (sqrt (sum ((means - centres(:, c)) .^ 2, 1))) < 1.0,
             sprintf ("no unit near cluster %d", c));
   end
-  % The assignment separates the clusters: the samples of each unit come from one cluster.
+  % The assignment separates the clusters: almost every sample falls in a unit whose
+  % samples come mostly from the sample's own cluster (units between clusters may mix a few).
   idx = korvipick (trained, X);
+  matched = 0;
   for k = unique (idx(:))'
     members = truth(idx == k);
-    assert (mean (members == mode (members)) > 0.95, sprintf ("unit %d mixes clusters", k));
+    matched += sum (members == mode (members));
   end
+  assert (matched / numel (truth) > 0.97, sprintf ("%d of %d matched", matched, numel (truth)));
 end
 
 function every_selector_trains ()

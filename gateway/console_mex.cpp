@@ -4,6 +4,8 @@
 
 namespace som {
 
-void ConsoleWrite(const char* text) { mexPrintf("%s", text); }
+void ConsoleWrite(const char* text) {
+  mexPrintf("%s", text);
+}
 
 }  // namespace som

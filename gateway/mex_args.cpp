@@ -89,6 +89,27 @@ const mxArray* RequireCellField(const mxArray* model, const char* name, std::int
   return field;
 }
 
+ModelSamples RequireModelSamples(const mxArray* model) {
+  const mxArray* samples = RequireField(model, "Samples");
+  ModelSamples result;
+  result.data = RequireRealMatrix(samples, "model.Samples");
+  result.D = RowsOf(samples, "the sample dimension (rows of model.Samples)");
+  result.n = ColsOf(samples, "the number of samples (columns of model.Samples)");
+  CheckedInt32(static_cast<std::int64_t>(result.D) * result.n,
+               "the number of elements of model.Samples");
+  return result;
+}
+
+UnitGridShape RequireUnitGrid(const mxArray* model, const char* field) {
+  UnitGridShape grid;
+  grid.cells = RequireCellField(model, field, 0);
+  const mwSize* dims = mxGetDimensions(grid.cells);
+  grid.rows = CheckedInt32(static_cast<std::int64_t>(dims[0]), "the number of grid rows");
+  grid.cols = CheckedInt32(static_cast<std::int64_t>(dims[1]), "the number of grid columns");
+  CheckedInt32(static_cast<std::int64_t>(grid.rows) * grid.cols, "the number of units");
+  return grid;
+}
+
 double* RequireRealDouble(const mxArray* a, const char* what) {
   if (!IsRealFullDouble(a)) Fail(error_id::kBadInput, "%s must be a real double array", what);
   return mxGetPr(a);

@@ -34,6 +34,23 @@ const mxArray* RequireField(const mxArray* model, const char* name);
 // Field `name` holding a cell array of at least `minCells` cells.
 const mxArray* RequireCellField(const mxArray* model, const char* name, std::int64_t minCells);
 
+// The model's Samples: a real double D x n matrix, D * n within int32.
+struct ModelSamples {
+  double* data;
+  int32 D;
+  int32 n;
+};
+ModelSamples RequireModelSamples(const mxArray* model);
+
+// The unit grid: the first two dimensions of the cell field that defines it, and their
+// product, the number of units, within int32.
+struct UnitGridShape {
+  const mxArray* cells;
+  int32 rows;
+  int32 cols;
+};
+UnitGridShape RequireUnitGrid(const mxArray* model, const char* field);
+
 // A real, full (not sparse) double array; `what` names it in the message.
 double* RequireRealDouble(const mxArray* a, const char* what);
 

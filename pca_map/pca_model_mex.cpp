@@ -66,9 +66,7 @@ PcaMapView ReadUnits(const mxArray* model, int32 D, bool forTraining) {
 }  // namespace
 
 int32 PcaModelDimension(const mxArray* model) {
-  const mxArray* samples = RequireField(model, "Samples");
-  RequireRealMatrix(samples, "model.Samples");
-  return RowsOf(samples, "the sample dimension (rows of model.Samples)");
+  return RequireModelSamples(model).D;
 }
 
 PcaMapView ReadPcaScoringModel(const mxArray* model, int32 D) {
@@ -76,15 +74,10 @@ PcaMapView ReadPcaScoringModel(const mxArray* model, int32 D) {
 }
 
 PcaMapView ReadPcaMap(const mxArray* model) {
-  const mxArray* samples = RequireField(model, "Samples");
-  double* samplesData = RequireRealMatrix(samples, "model.Samples");
-  const int32 D = RowsOf(samples, "the sample dimension (rows of model.Samples)");
-  const int32 N = ColsOf(samples, "the number of samples (columns of model.Samples)");
-  CheckedInt32(static_cast<std::int64_t>(D) * N, "the number of elements of model.Samples");
-
-  PcaMapView view = ReadUnits(model, D, true);
-  view.NumSamples = N;
-  view.Samples = samplesData;
+  const ModelSamples samples = RequireModelSamples(model);
+  PcaMapView view = ReadUnits(model, samples.D, true);
+  view.NumSamples = samples.n;
+  view.Samples = samples.data;
   view.NumVictories = RequireDoubleCount(RequireField(model, "NumVictories"), "model.NumVictories",
                                          view.NumUnits());
   return view;

@@ -6,23 +6,12 @@
 #include "gateway/mex_args.hpp"
 
 namespace som::mex {
-namespace {
-
-// GridRows x GridCols from the first two dimensions of Nu.
-void ReadGrid(const mxArray* model, StudentTMapView& view) {
-  const mxArray* nu = RequireCellField(model, "Nu", 0);
-  const mwSize* dims = mxGetDimensions(nu);
-  view.GridRows = CheckedInt32(static_cast<std::int64_t>(dims[0]), "the number of grid rows");
-  view.GridCols = CheckedInt32(static_cast<std::int64_t>(dims[1]), "the number of grid columns");
-  CheckedInt32(static_cast<std::int64_t>(view.GridRows) * view.GridCols, "the number of units");
-}
-
-}  // namespace
-
 StudentTMapView ReadStudentTUnits(const mxArray* model, int32 D) {
   StudentTMapView view;
   view.SampleDim = D;
-  ReadGrid(model, view);
+  const UnitGridShape grid = RequireUnitGrid(model, "Nu");
+  view.GridRows = grid.rows;
+  view.GridCols = grid.cols;
   const int32 K = view.NumUnits();
   CheckedInt32(static_cast<std::int64_t>(D) * D, "D*D, the size of a covariance");
 
@@ -42,15 +31,11 @@ StudentTMapView ReadStudentTUnits(const mxArray* model, int32 D) {
 }
 
 StudentTMapView ReadStudentTMap(const mxArray* model) {
-  const mxArray* samples = RequireField(model, "Samples");
-  double* samplesData = RequireRealMatrix(samples, "model.Samples");
-  const int32 D = RowsOf(samples, "the sample dimension (rows of model.Samples)");
-  const int32 n = ColsOf(samples, "the number of samples (columns of model.Samples)");
-  CheckedInt32(static_cast<std::int64_t>(D) * n, "the number of elements of model.Samples");
-
-  StudentTMapView view = ReadStudentTUnits(model, D);
+  const ModelSamples samples = RequireModelSamples(model);
+  const int32 n = samples.n;
+  StudentTMapView view = ReadStudentTUnits(model, samples.D);
   view.NumSamples = n;
-  view.Samples = samplesData;
+  view.Samples = samples.data;
   const int32 K = view.NumUnits();
 
   const mxArray* averageNu = RequireCellField(model, "AverageNu", K);
@@ -67,7 +52,7 @@ StudentTMapView ReadStudentTMap(const mxArray* model) {
     const mxArray* coefficients = RequireCellField(model, "Coefficients", K);
     for (int32 k = 0; k < K; ++k) {
       view.units[static_cast<std::size_t>(k)].Coefficients =
-          UnitVector(coefficients, "Coefficients", k, D);
+          UnitVector(coefficients, "Coefficients", k, samples.D);
     }
     view.OutputsTimeSeries = RequireDoubleAtLeast(RequireField(model, "OutputsTimeSeries"),
                                                   "model.OutputsTimeSeries", n);

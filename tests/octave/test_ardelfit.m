@@ -51,16 +51,9 @@ end
 function calls_in_the_same_second_agree ()
   X = near_lines_data (30);
   model = make_pca_model (X, 2, 2, 1);
-  for attempt = 1:10
-    t0 = floor (time ());
-    a = ardelfit (model, 40);
-    b = ardelfit (model, 40);
-    if (floor (time ()) == t0)
-      assert (isequal (a, b));
-      return;
-    end
-  end
-  error ("could not make two calls within one second");
+  train = @() ardelfit (model, 40);
+  [a, b] = calls_within_one_second (train, train);
+  assert (isequal (a, b));
 end
 
 function both_back_ends_agree ()
@@ -71,23 +64,7 @@ function both_back_ends_agree ()
   other = fullfile (here, "variants", variants(1).name);
   X = near_lines_data (40);
   model = make_pca_model (X, 2, 2, [1 2 1 2]);
-  same_second = false;
-  for attempt = 1:10                        % both calls must draw the same samples
-    t0 = floor (time ());
-    a = ardelfit (model, 30);
-    addpath (other); clear ardelfit;
-    unwind_protect
-      assert (strcmp (fileparts (which ("ardelfit")), other));
-      b = ardelfit (model, 30);
-    unwind_protect_cleanup
-      rmpath (other); clear ardelfit;
-    end_unwind_protect
-    if (floor (time ()) == t0)
-      same_second = true;
-      break;
-    end
-  end
-  assert (same_second, "could not make two calls within one second");
+  [a, b] = calls_within_one_second (@() ardelfit (model, 30), @() train_with (other, model, 30));
   assert (isequal (a.NumVictories, b.NumVictories));
   for f = {"Means", "W", "M", "MInv", "Lambdaq", "Sigma2", "SumDevMeanXN", "SumMeanXNXNT"}
     for k = 1:4
@@ -99,6 +76,17 @@ function both_back_ends_agree ()
     assert (abs (a.Uq{k}), abs (b.Uq{k}), 1e-8);
   end
   assert (a.Pi, b.Pi, -1e-12);
+end
+
+function trained = train_with (folder, model, steps)
+  % ardelfit as built in `folder`, which shadows the default one for this call only.
+  addpath (folder); clear ardelfit;
+  unwind_protect
+    assert (strcmp (fileparts (which ("ardelfit")), folder));
+    trained = ardelfit (model, steps);
+  unwind_protect_cleanup
+    rmpath (folder); clear ardelfit;
+  end_unwind_protect
 end
 
 function input_is_never_changed ()

@@ -107,16 +107,9 @@ end
 function calls_in_the_same_second_agree ()
   [X, ~] = clustered_data ([0 5; 0 5], 60, 1.0);
   model = make_student_t_model (X, 2, 2, 6);
-  for attempt = 1:10
-    t0 = floor (time ());
-    a = korvifit (model, 60, 0);
-    b = korvifit (model, 60, 0);
-    if (floor (time ()) == t0)
-      assert (isequal (a, b));
-      return;
-    end
-  end
-  error ("could not make two calls within one second");
+  train = @() korvifit (model, 60, 0);
+  [a, b] = calls_within_one_second (train, train);
+  assert (isequal (a, b));
 end
 
 function input_is_never_changed ()

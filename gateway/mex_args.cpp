@@ -140,16 +140,6 @@ double* RequireRealMatrix(const mxArray* a, const char* what) {
   return mxGetPr(a);
 }
 
-double* RequireDoubleMatrix(const mxArray* a, const char* what, std::int64_t rows,
-                            std::int64_t cols) {
-  double* data = RequireRealDouble(a, what);
-  if (mxGetNumberOfDimensions(a) != 2 || static_cast<std::int64_t>(mxGetM(a)) != rows ||
-      static_cast<std::int64_t>(mxGetN(a)) != cols) {
-    Fail(error_id::kBadField, "%s must be %s", what, Describe(rows, cols).c_str());
-  }
-  return data;
-}
-
 double* UnitMatrix(const mxArray* cells, const char* field, int32 k, std::int64_t rows,
                    std::int64_t cols) {
   const mxArray* cell = RequireUnitCell(cells, field, k);

@@ -61,10 +61,6 @@ double* RequireDoubleAtLeast(const mxArray* a, const char* what, std::int64_t co
 // A real double array with two dimensions (any size).
 double* RequireRealMatrix(const mxArray* a, const char* what);
 
-// A real double 2-D matrix of rows x cols.
-double* RequireDoubleMatrix(const mxArray* a, const char* what, std::int64_t rows,
-                            std::int64_t cols);
-
 // Cell k (0-based) of a per-unit cell field, unit k + 1 in the messages: a real full double
 // array, then of the given size.
 const mxArray* RequireUnitCell(const mxArray* cells, const char* field, int32 k);

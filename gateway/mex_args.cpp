@@ -103,6 +103,9 @@ ModelSamples RequireModelSamples(const mxArray* model) {
 UnitGridShape RequireUnitGrid(const mxArray* model, const char* field) {
   UnitGridShape grid;
   grid.cells = RequireCellField(model, field, 0);
+  // Octave settles a cell array into its final form when a cell is first read; dimensions
+  // read before that would be lost with the provisional form, a small block every call.
+  (void)mxGetCell(grid.cells, 0);
   const mwSize* dims = mxGetDimensions(grid.cells);
   grid.rows = CheckedInt32(static_cast<std::int64_t>(dims[0]), "the number of grid rows");
   grid.cols = CheckedInt32(static_cast<std::int64_t>(dims[1]), "the number of grid columns");

@@ -13,6 +13,8 @@ class OwnedArray {
   }
   OwnedArray(const OwnedArray&) = delete;
   OwnedArray& operator=(const OwnedArray&) = delete;
+  OwnedArray(OwnedArray&& other) noexcept : array_(other.release()) {}
+  OwnedArray& operator=(OwnedArray&&) = delete;
 
   mxArray* get() const { return array_; }
   mxArray* release() {

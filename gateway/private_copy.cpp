@@ -7,31 +7,46 @@
 
 namespace som::mex {
 
+// Octave hands a MEX file each struct and cell array in a provisional form that it replaces
+// by the final one when the first field name, field or cell is read; dimensions read from the
+// provisional form are lost with it, a small block for every array and call. So every branch
+// below reads the contents first and the dimensions last.
 mxArray* PrivateDeepCopy(const mxArray* a) {
   if (a == nullptr) return nullptr;
-  const mwSize ndims = mxGetNumberOfDimensions(a);
-  const mwSize* dims = mxGetDimensions(a);
   const mwSize count = mxGetNumberOfElements(a);
 
   if (mxIsStruct(a)) {
     const int numFields = mxGetNumberOfFields(a);
     std::vector<const char*> names(static_cast<std::size_t>(numFields));
     for (int f = 0; f < numFields; ++f) names[f] = mxGetFieldNameByNumber(a, f);
-    OwnedArray copy(mxCreateStructArray(ndims, dims, numFields, names.data()));
+    std::vector<OwnedArray> fields;
+    fields.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(numFields));
     for (mwSize i = 0; i < count; ++i) {
       for (int f = 0; f < numFields; ++f) {
-        mxSetFieldByNumber(copy.get(), i, f, PrivateDeepCopy(mxGetFieldByNumber(a, i, f)));
+        fields.emplace_back(PrivateDeepCopy(mxGetFieldByNumber(a, i, f)));
+      }
+    }
+    OwnedArray copy(mxCreateStructArray(mxGetNumberOfDimensions(a), mxGetDimensions(a), numFields,
+                                        names.data()));
+    std::size_t next = 0;
+    for (mwSize i = 0; i < count; ++i) {
+      for (int f = 0; f < numFields; ++f) {
+        mxSetFieldByNumber(copy.get(), i, f, fields[next++].release());
       }
     }
     return copy.release();
   }
   if (mxIsCell(a)) {
-    OwnedArray copy(mxCreateCellArray(ndims, dims));
-    for (mwSize i = 0; i < count; ++i) mxSetCell(copy.get(), i, PrivateDeepCopy(mxGetCell(a, i)));
+    std::vector<OwnedArray> cells;
+    cells.reserve(static_cast<std::size_t>(count));
+    for (mwSize i = 0; i < count; ++i) cells.emplace_back(PrivateDeepCopy(mxGetCell(a, i)));
+    OwnedArray copy(mxCreateCellArray(mxGetNumberOfDimensions(a), mxGetDimensions(a)));
+    for (mwSize i = 0; i < count; ++i) mxSetCell(copy.get(), i, cells[i].release());
     return copy.release();
   }
   if (mxIsDouble(a) && !mxIsSparse(a) && !mxIsComplex(a)) {
-    mxArray* copy = mxCreateNumericArray(ndims, dims, mxDOUBLE_CLASS, mxREAL);
+    mxArray* copy = mxCreateNumericArray(mxGetNumberOfDimensions(a), mxGetDimensions(a),
+                                         mxDOUBLE_CLASS, mxREAL);
     if (count > 0) std::memcpy(mxGetPr(copy), mxGetPr(a), count * sizeof(double));
     return copy;
   }

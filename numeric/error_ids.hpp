@@ -12,6 +12,8 @@ inline constexpr const char* kGslFailure = "gslFailure";              // an erro
 inline constexpr const char* kSizeTooLarge = "sizeTooLarge";          // a count beyond int32
 inline constexpr const char* kConditionLimit = "conditionLimit";      // conditioning cannot end
 inline constexpr const char* kNoWinner = "noWinner";                  // no grid position wins
+inline constexpr const char* kNoSamples = "noSamples";                // training without samples
+inline constexpr const char* kBadSamples = "badSamples";              // a NaN or Inf sample
 
 // Raised by the gateways while checking their arguments.
 inline constexpr const char* kNotEnoughInputs = "notEnoughInputs";
@@ -22,7 +24,6 @@ inline constexpr const char* kTooFewCells = "tooFewCells";
 inline constexpr const char* kBadCell = "badCell";
 inline constexpr const char* kBadField = "badField";
 inline constexpr const char* kBadInput = "badInput";
-inline constexpr const char* kNoSamples = "noSamples";
 inline constexpr const char* kBadSelector = "badSelector";
 inline constexpr const char* kBadLatentDim = "badLatentDim";
 inline constexpr const char* kDimensionMismatch = "dimensionMismatch";

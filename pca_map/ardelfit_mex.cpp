@@ -10,7 +10,6 @@
 #include "gateway/mex_boundary.hpp"
 #include "gateway/owned_array.hpp"
 #include "gateway/private_copy.hpp"
-#include "numeric/error_ids.hpp"
 #include "pca_map/pca_model_mex.hpp"
 #include "pca_map/pca_trainer.hpp"
 
@@ -26,10 +25,6 @@ SOM_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArr
 
     OwnedArray trained(PrivateDeepCopy(prhs[0]));
     som::PcaMapView map = ReadPcaMap(trained.get());
-    if (steps > 0 && map.NumSamples == 0) {
-      Fail(som::error_id::kNoSamples,
-           "model.Samples has no columns, so none of the %d steps can draw a sample", steps);
-    }
     // The low 32 bits of the calendar time in seconds.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     som::TrainPcaMap(map, steps);

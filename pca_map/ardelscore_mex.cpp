@@ -23,7 +23,9 @@ SOM_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArr
     const som::int32 modelD = PcaModelDimension(prhs[1]);
     if (modelD != D) {
       Fail(som::error_id::kDimensionMismatch,
-           "X (input 1) has %d rows but the model's samples have %d", D, modelD);
+           "X (input 1) has %d rows, but the model's samples have %d dimensions (model.Samples "
+           "has %d rows)",
+           D, modelD, modelD);
     }
     const som::PcaMapView map = ReadPcaScoringModel(prhs[1], D);
     const som::int32 K = map.NumUnits();

@@ -23,12 +23,11 @@ int32 LatentDimension(const mxArray* wCells, int32 k, int32 D) {
 PcaMapView ReadUnits(const mxArray* model, int32 D, bool forTraining) {
   PcaMapView view;
   view.SampleDim = D;
-  const mxArray* sigma2 = RequireCellField(model, "Sigma2", 0);
-  const mwSize* dims = mxGetDimensions(sigma2);
-  view.GridRows = CheckedInt32(static_cast<std::int64_t>(dims[0]), "the number of grid rows");
-  view.GridCols = CheckedInt32(static_cast<std::int64_t>(dims[1]), "the number of grid columns");
-  const int32 K =
-      CheckedInt32(static_cast<std::int64_t>(view.GridRows) * view.GridCols, "the number of units");
+  const UnitGridShape grid = RequireUnitGrid(model, "Sigma2");
+  const mxArray* sigma2 = grid.cells;
+  view.GridRows = grid.rows;
+  view.GridCols = grid.cols;
+  const int32 K = view.NumUnits();
 
   const mxArray* means = RequireCellField(model, "Means", K);
   const mxArray* w = RequireCellField(model, "W", K);

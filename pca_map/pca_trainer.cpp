@@ -8,6 +8,7 @@
 
 #include "numeric/error.hpp"
 #include "numeric/error_ids.hpp"
+#include "numeric/training_samples.hpp"
 #include "pca_map/find_subspace_winner.hpp"
 #include "pca_map/pca_unit_update.hpp"
 #include "student_map/neighbourhood_winner.hpp"
@@ -16,7 +17,7 @@ namespace som {
 namespace {
 
 constexpr const char* kNoWinnerHint =
-    "a unit's log-density is NaN (check Sigma2 > 0, Lambdaq > 0, full-rank W and finite data)";
+    "a unit's log-density is NaN (check Sigma2 > 0, Lambdaq > 0, full-rank W and finite Means)";
 
 }  // namespace
 
@@ -25,6 +26,7 @@ void TrainPcaMap(PcaMapView& map, int32 steps) {
   const int32 N = map.NumSamples;
   const int32 K = map.NumUnits();
   const std::size_t unitCount = K > 0 ? static_cast<std::size_t>(K) : 0;
+  CheckTrainingSamples(map.Samples, D, N, steps);
   std::vector<double> deviation(D > 0 ? static_cast<std::size_t>(D) : 0);
   std::vector<double> weights(unitCount);
 

@@ -48,10 +48,6 @@ SOM_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArr
 
     OwnedArray trained(PrivateDeepCopy(prhs[0]));
     som::StudentTMapView map = ReadStudentTMap(trained.get());
-    if (steps > 0 && map.NumSamples == 0) {
-      Fail(som::error_id::kNoSamples,
-           "model.Samples has no columns, so none of the %d steps can draw a sample", steps);
-    }
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     som::TrainStudentTMap(map, steps, equation);
     plhs[0] = trained.release();

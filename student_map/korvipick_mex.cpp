@@ -22,6 +22,7 @@ SOM_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArr
     const som::int32 n = ColsOf(X, "the number of samples (columns of X)");
     CheckedInt32(static_cast<std::int64_t>(D) * n, "the number of elements of X");
 
+    CheckStudentTSampleDimension(prhs[0], D, "X (input 2)");
     const som::StudentTMapView units = ReadStudentTUnits(prhs[0], D);
     OwnedArray result(mxCreateDoubleMatrix(n, 1, mxREAL));
     som::PickStudentTWinners(units.units, D, samples, n, mxGetPr(result.get()));

@@ -4,6 +4,7 @@
 
 #include "gateway/conversions.hpp"
 #include "gateway/mex_args.hpp"
+#include "numeric/error_ids.hpp"
 
 namespace som::mex {
 StudentTMapView ReadStudentTUnits(const mxArray* model, int32 D) {
@@ -28,6 +29,22 @@ StudentTMapView ReadStudentTUnits(const mxArray* model, int32 D) {
     unit.Nu = UnitScalar(nu, "Nu", k);
   }
   return view;
+}
+
+void CheckStudentTSampleDimension(const mxArray* model, int32 D, const char* argument) {
+  const UnitGridShape grid = RequireUnitGrid(model, "Nu");
+  if (static_cast<std::int64_t>(grid.rows) * grid.cols < 1) return;
+  const mxArray* mean = RequireUnitCell(RequireCellField(model, "Means", 1), "Means", 0);
+  const mxArray* covariance = RequireUnitCell(RequireCellField(model, "C", 1), "C", 0);
+  const std::int64_t unitD = static_cast<std::int64_t>(mxGetNumberOfElements(mean));
+  // Only a first unit whose mean and covariance agree speaks for the model; otherwise the
+  // unit checks that follow name what is wrong with it.
+  if (unitD != D && static_cast<std::int64_t>(mxGetM(covariance)) == unitD) {
+    Fail(error_id::kDimensionMismatch,
+         "%s has %d rows, but the model's units have %lld dimensions (model.Means{1} holds %lld "
+         "values)",
+         argument, D, static_cast<long long>(unitD), static_cast<long long>(unitD));
+  }
 }
 
 StudentTMapView ReadStudentTMap(const mxArray* model) {

@@ -10,6 +10,7 @@
 
 #include "numeric/error.hpp"
 #include "numeric/error_ids.hpp"
+#include "numeric/training_samples.hpp"
 #include "student_map/condition_matrix.hpp"
 #include "student_map/find_winner.hpp"
 #include "student_map/neighbourhood_winner.hpp"
@@ -24,7 +25,8 @@ std::size_t Count(int32 n) {
 }
 
 constexpr const char* kNoWinnerHint =
-    "a unit's log-density is NaN or degenerate (check Nu > 2, positive definite C and finite data)";
+    "a unit's log-density is NaN or degenerate (check Nu > 2, finite Means and a positive "
+    "definite C)";
 
 [[noreturn]] void ThrowConditionLimit(const ConditionLimitError& e, int32 unit, int32 step,
                                       int32 steps) {
@@ -42,9 +44,7 @@ void TrainStudentTMap(StudentTMapView& map, int32 steps, NuEquation equation) {
   const int32 GridRows = map.GridRows;
   const int32 GridCols = map.GridCols;
   const int32 K = map.NumUnits();
-  if (steps > 0 && n < 1) {
-    throw Error(error_id::kNoSamples, "model.Samples has no columns, so no step can draw a sample");
-  }
+  CheckTrainingSamples(map.Samples, D, n, steps);
 
   // Scratch for the whole call: the winner search's outputs and the unit update's work space.
   std::vector<double> deviation(Count(D));

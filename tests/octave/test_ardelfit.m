@@ -107,6 +107,7 @@ function failures_raise_clear_errors ()
   good = make_pca_model (X, 1, 2, 1);
   snapshot = deep_snapshot (good);
   empty = good; empty.Samples = zeros (3, 0);
+  inf_sample = good; inf_sample.Samples(3, 4) = -Inf;
   dead = good; dead.Sigma2{2} = 0;
   q0 = good; q0.W{2} = zeros (3, 0);
   cases = {
@@ -114,6 +115,7 @@ function failures_raise_clear_errors ()
     "ardelfit:modelNotStruct", {"model", 1};
     "ardelfit:badInput", {good, "1"};
     "ardelfit:noSamples", {empty, 1};
+    "ardelfit:badSamples", {inf_sample, 1};
     "ardelfit:noWinner", {dead, 3};
     "ardelfit:badLatentDim", {q0, 1};
     "ardelfit:missingField", {rmfield(good, "SumMeanXNXNT"), 1};
@@ -134,6 +136,14 @@ function failures_raise_clear_errors ()
   catch err
     assert (! isempty (strfind (err.message, "step 1")), err.message);
   end
+  try
+    ardelfit (inf_sample, 50);
+  catch err
+    assert (err.message, ["ardelfit: sample 4 (column 4 of model.Samples) is not finite: ", ...
+                          "its row 3 is -Inf; every sample must be finite to train"]);
+  end
+  kept = ardelfit (inf_sample, 0);
+  assert (isequal (kept.Samples, inf_sample.Samples) && isequal (kept.W, inf_sample.W));
   assert (isequaln (good, snapshot));
   alive = ardelfit (good, 3);
   assert (sum (alive.NumVictories), 3);

@@ -126,6 +126,12 @@ function bad_inputs_raise_clear_errors ()
   catch err
     assert (! isempty (strfind (err.message, "unit 2")), err.message);
   end
+  try
+    ardelscore (randn (2, 4), good);
+  catch err
+    assert (err.message, ["ardelscore: X (input 1) has 2 rows, but the model's samples have ", ...
+                          "3 dimensions (model.Samples has 3 rows)"]);
+  end
   assert (isequaln (good, snapshot));
   assert (isfinite (ardelscore (X, good)));     % the host is alive
 end

@@ -136,6 +136,7 @@ function failures_raise_clear_errors ()
   ts.Coefficients = {zeros(2, 1), zeros(2, 1)}; ts.OutputsTimeSeries = ones (1, 60);
   nan_unit = good; nan_unit.Nu{2} = 2;
   empty = good; empty.Samples = zeros (2, 0);
+  nan_sample = good; nan_sample.Samples(2, [17 30]) = [NaN, Inf];
   huge = good;                              % condition ratio 2^51, beyond what 0.1 can change
   huge.C{1} = 2^60 * [1, 1 - 2^-50; 1 - 2^-50, 1];
   huge.CInv{1} = inv (huge.C{1});
@@ -149,6 +150,8 @@ function failures_raise_clear_errors ()
     "korvifit:badSelector", {good, 10, 3};
     "korvifit:badSelector", {good, 10, -1};
     "korvifit:noSamples", {empty, 1, 0};
+    "korvifit:badSamples", {nan_sample, 1, 0};
+    "korvifit:badSamples", {nan_sample, -3, 2};
     "korvifit:noWinner", {nan_unit, 5, 0};
     "korvifit:conditionLimit", {huge, 5, 0};
     "korvifit:missingField", {rmfield(good, "AverageNu"), 1, 0};
@@ -178,6 +181,15 @@ function failures_raise_clear_errors ()
   catch err
     assert (! isempty (strfind (err.message, "unit 1")), err.message);
   end
+  % A non-finite sample fails before the first step and is named; without steps it is kept.
+  try
+    korvifit (nan_sample, 100, 0);
+  catch err
+    assert (err.message, ["korvifit: sample 17 (column 17 of model.Samples) is not finite: ", ...
+                          "its row 2 is NaN; every sample must be finite to train"]);
+  end
+  kept = korvifit (nan_sample, 0, 0);
+  assert (isequaln (kept.Samples, nan_sample.Samples) && sum (kept.Pi) == 1);
   alive = korvifit (good, 5, 0);                          % the host is alive
   assert (sum (alive.NumVictories), 5);
 end

@@ -120,10 +120,16 @@ function bad_inputs_raise_clear_errors ()
     "korvipick:badInput", {good, sparse(X)};
     "korvipick:badInput", {good, ones(2, 2, 2)};
     "korvipick:badInput", {good, {X}};
-    "korvipick:badCell", {good, randn(3, 4)};
+    "korvipick:dimensionMismatch", {good, randn(3, 4)};
   };
   for c = 1:rows (cases)
     expect_error (cases{c, 1}, @korvipick, cases{c, 2}{:});
+  end
+  try
+    korvipick (good, randn (3, 4));
+  catch err
+    assert (err.message, ["korvipick: X (input 2) has 3 rows, but the model's units have ", ...
+                          "2 dimensions (model.Means{1} holds 2 values)"]);
   end
   assert (isequal (good, keep_model) && isequal (X, keep_X));
   % The host is still alive and the function still answers.

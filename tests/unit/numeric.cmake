@@ -7,3 +7,4 @@ target_link_options(som_unit_lapack_backend PRIVATE "LINKER:--no-as-needed")
 som_add_unit_test(som_unit_special_functions SOURCES test_special_functions.cpp
                   LIBRARIES som_numeric)
 som_add_unit_test(som_unit_root_finders SOURCES test_root_finders.cpp LIBRARIES som_numeric)
+som_add_unit_test(som_unit_training_samples SOURCES test_training_samples.cpp LIBRARIES som_numeric)

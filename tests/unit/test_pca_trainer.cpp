@@ -111,7 +111,7 @@ TEST(TrainPcaMap, StepWithoutWinnerFails) {
     EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
     EXPECT_STREQ(e.what(),
                  "no grid position wins at step 1 of 3: a unit's log-density is NaN (check "
-                 "Sigma2 > 0, Lambdaq > 0, full-rank W and finite data)");
+                 "Sigma2 > 0, Lambdaq > 0, full-rank W and finite Means)");
   }
 }
 

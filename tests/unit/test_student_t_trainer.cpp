@@ -169,7 +169,7 @@ TEST(TrainStudentTMap, AUnitWithNaNDensityStopsTheFirstStep) {
     EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
     EXPECT_STREQ(e.what(),
                  "no grid position wins at step 1 of 4: a unit's log-density is NaN or "
-                 "degenerate (check Nu > 2, positive definite C and finite data)");
+                 "degenerate (check Nu > 2, finite Means and a positive definite C)");
   }
   EXPECT_EQ(map.victories, std::vector<double>(4, 0.0));
 }

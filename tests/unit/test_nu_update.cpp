@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "numeric/root_finders.hpp"
 #include "numeric/special_functions.hpp"
 #include "student_map/nu_update.hpp"
 
@@ -108,6 +109,37 @@ TEST(UpdateNu, EachEquationLandsOnARootAndAveragesAtIt) {
               0.0);
     EXPECT_LT(std::fabs(f(nu, c.A, c.D, c.delta, c.keep, c.rate)), 1e-6);
     EXPECT_NEAR(Residual(c.equation, nu, average, c.D), 0.0, 1e-6);
+  }
+}
+
+// BrentRoot stops once the bracket is within its tolerance of 0.0001 (half of it either side),
+// well before the root is found to full precision: the new nu is the estimate at which that
+// tolerance stops, here between 1e-6 and 1e-4 from the root, and a tolerance ten times as wide
+// stops at another estimate. The values are pinned as they come out of SolveNu's scans from
+// nu0 = 10 with D = 2, keep 0.75 and rate 0.25; the average follows from the new nu.
+TEST(UpdateNu, StopsWhereTheRootTolerancePutsIt) {
+  struct Case {
+    NuEquation equation;
+    double A, delta;
+    double nu, average;  // expected
+  };
+  const Case cases[] = {
+      {NuEquation::Weights, -1.02, 3.0, 10.170618191407241, -1.0171231488027053},
+      {NuEquation::Digamma, -1.1, 4.0, 10.150437406232273, -1.1017406829806828},
+      {NuEquation::LogDistance, -0.2, 2.0, 5.765636328673267, -0.063356602430006848},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.equation));
+    double nu = 10.0, average = c.A;
+    UpdateNu(c.equation, c.delta, 2.0, 0.75, 0.25, &nu, &average);
+    EXPECT_EQ(nu, c.nu);
+    EXPECT_EQ(average, c.average);
+
+    // The root itself, refined as far as doubles go.
+    const double root = BrentRoot(c.nu - 0.01, c.nu + 0.01, NuEquationFunction(c.equation), 0.0,
+                                  c.A, 2.0, c.delta, 0.75, 0.25);
+    EXPECT_GT(std::fabs(c.nu - root), 1e-6);
+    EXPECT_LT(std::fabs(c.nu - root), 1e-4);
   }
 }
 

@@ -8,8 +8,10 @@
 
 #include "numeric/error.hpp"
 #include "numeric/error_ids.hpp"
+#include "pca_map/find_subspace_winner.hpp"
 #include "pca_map/pca_scorer.hpp"
 #include "pca_map/pca_trainer.hpp"
+#include "pca_map/pca_unit_update.hpp"
 #include "tests/unit/pca_test_map.hpp"
 
 namespace som {
@@ -77,6 +79,76 @@ TEST(TrainPcaMap, LearnsPiecewiseLinearData) {
   const double after = HeldOutMeanNegLogLik(m, heldOut);
   EXPECT_LT(after, before - 1.0) << "before " << before;
   for (const auto& u : m.units) EXPECT_GT(u.Sigma2[0], 0.0);
+}
+
+// A 2 x 3 map in the plane, unit (row, col) centred at (1.5 col - 1.5, 1.5 row - 0.75) with its
+// own loading direction, and five samples each near a different unit.
+PcaTestMap SpreadGrid() {
+  PcaTestMap m;
+  m.GridRows = 2;
+  m.GridCols = 3;
+  m.D = 2;
+  m.Samples = {-1.4, 0.9, 0.1, -0.6, 1.3, -0.8, -1.2, -0.5, 0.2, 0.7};
+  m.Pi = {0.1, 0.15, 0.2, 0.25, 0.12, 0.18};
+  m.NumVictories = Values(6, 0.0);
+  for (int col = 0; col < 3; ++col) {
+    for (int row = 0; row < 2; ++row) {
+      const double k = row + 2 * col;
+      m.units.push_back(OrthogonalUnit({1.5 * col - 1.5, 1.5 * row - 0.75},
+                                       {0.5 - 0.05 * k, 0.1 + 0.07 * k}, 1, 0.2 + 0.03 * k));
+    }
+  }
+  return m;
+}
+
+// Everything the trainer may change, flattened, to compare two maps bit for bit.
+Values State(const PcaTestMap& m) {
+  Values s = m.Pi;
+  s.insert(s.end(), m.NumVictories.begin(), m.NumVictories.end());
+  for (const auto& u : m.units) {
+    for (const Values* part : {&u.Means, &u.W, &u.Uq, &u.Lambdaq, &u.Sigma2, &u.MInv, &u.M, &u.R,
+                               &u.SumDevMeanXN, &u.SumMeanXNXNT}) {
+      s.insert(s.end(), part->begin(), part->end());
+    }
+  }
+  return s;
+}
+
+// The schedule pinned down step by step: column rand() % N, width (1 - t / steps) (rows + cols)
+// / 8, the win counted at row + rows * col, rate 1 / (0.01 t + 100), every unit updated in
+// UnitIndex order and Pi divided by its sum at the end. On the 2 x 3 grid rows differ from
+// columns; an index col + rows * row would swap the counts of (0, 1) and (1, 0), so the seed is
+// one whose draws make these two positions win a different number of times.
+TEST(TrainPcaMap, FollowsTheWidthAndRateSchedules) {
+  constexpr int32 kSteps = 4;
+  PcaTestMap trained = SpreadGrid();
+  PcaMapView trainedView = trained.View();
+  std::srand(13);
+  TrainPcaMap(trainedView, kSteps);
+
+  PcaTestMap replay = SpreadGrid();
+  PcaMapView view = replay.View();
+  std::srand(13);
+  Values weights(6), deviation(2);
+  int swappedWins = 0;  // wins at (0, 1) minus wins at (1, 0)
+  for (int32 t = 0; t < kSteps; ++t) {
+    const double* x = replay.Samples.data() + 2 * (std::rand() % 5);
+    int32 row = -1, col = -1;
+    double score = 0.0;
+    FindSubspaceWinner(view, x, (1.0 - t / 4.0) * (5.0 / 8.0), &row, &col, &score, weights.data());
+    ASSERT_GE(row, 0);
+    swappedWins += (row == 0 && col == 1) - (row == 1 && col == 0);
+    replay.NumVictories[row + 2 * col] += 1.0;
+    for (int32 k = 0; k < 6; ++k) {
+      UpdatePcaUnit(x, 2, 1.0 / (t * 0.01 + 100.0), weights[k], &replay.Pi[k], view.units[k],
+                    deviation.data());
+    }
+  }
+  double sum = 0.0;
+  for (double p : replay.Pi) sum = sum + p;
+  for (double& p : replay.Pi) p = p / sum;
+  EXPECT_NE(swappedWins, 0);
+  EXPECT_EQ(State(trained), State(replay));
 }
 
 TEST(TrainPcaMap, NoStepsOnlyDividesPi) {

@@ -142,20 +142,33 @@ TEST(TrainStudentTMap, FollowsTheWidthAndRateSchedules) {
   EXPECT_EQ(State(trained), State(replay));
 }
 
+// Pi is summed in index order, then each element divided by the sum. In the second case each
+// 2^-53 added to a running sum of 1 is lost to rounding, so the sum is exactly 1 and Pi stays as
+// it is; summed from the other end the three would first make 3 * 2^-53 and the sum exceed 1.
 TEST(TrainStudentTMap, WithoutStepsOnlyPiIsDivided) {
-  OwnedMap map = ClusteredMap();
-  map.pi = {1.0, 2.0, 3.0, 4.0};
-  const std::vector<double> before = State(map);
-  StudentTMapView view = map.View();
-  std::srand(11);
-  const int expectedDraw = std::rand();
-  std::srand(11);
-  TrainStudentTMap(view, 0, NuEquation::Weights);
-  EXPECT_EQ(std::rand(), expectedDraw);  // no sample was drawn
-  EXPECT_EQ(map.pi, (std::vector<double>{1.0 / 10.0, 2.0 / 10.0, 3.0 / 10.0, 4.0 / 10.0}));
-  std::vector<double> after = State(map);
-  for (int k = 0; k < 4; ++k) after[k] = before[k];
-  EXPECT_EQ(after, before);
+  const double tiny = std::ldexp(1.0, -53);
+  struct Case {
+    std::vector<double> pi, expected;
+  };
+  const Case cases[] = {
+      {{1.0, 2.0, 3.0, 4.0}, {1.0 / 10.0, 2.0 / 10.0, 3.0 / 10.0, 4.0 / 10.0}},
+      {{1.0, tiny, tiny, tiny}, {1.0, tiny, tiny, tiny}},
+  };
+  for (const Case& c : cases) {
+    OwnedMap map = ClusteredMap();
+    map.pi = c.pi;
+    const std::vector<double> before = State(map);
+    StudentTMapView view = map.View();
+    std::srand(11);
+    const int expectedDraw = std::rand();
+    std::srand(11);
+    TrainStudentTMap(view, 0, NuEquation::Weights);
+    EXPECT_EQ(std::rand(), expectedDraw);  // no sample was drawn
+    EXPECT_EQ(map.pi, c.expected);
+    std::vector<double> after = State(map);
+    for (int k = 0; k < 4; ++k) after[k] = before[k];
+    EXPECT_EQ(after, before);
+  }
 }
 
 TEST(TrainStudentTMap, AUnitWithNaNDensityStopsTheFirstStep) {

@@ -212,6 +212,32 @@ TEST(UpdateCoefficients, StepsAgainstThePredictionError) {
   }
 }
 
+// With D = 1 the second-moment matrix is the scalar C + mu^2 (conditioning never changes a 1 x 1
+// matrix), G = 1 / (C + mu^2) and the step is (h * 0.001) * (y - beta x) * G * x. Every factor
+// but 0.001 is a power of two, so the step is 0.001 scaled exactly and only the final addition
+// rounds.
+TEST(UpdateCoefficients, OneDimensionalStepWorkedByHand) {
+  struct Case {
+    double beta, x, y, mean, C, h;
+    double expected;
+  };
+  const Case cases[] = {
+      // Q = 3 + 1 = 4, G = 0.25, error 5 - 0.5 * 2 = 4: 0.5 + 0.001 * 4 * 0.25 * 2 = 0.502.
+      {0.5, 2.0, 5.0, 1.0, 3.0, 1.0, 0.502},
+      // Q = 4 + 4 = 8, G = 0.125, error 0 - 4 = -4: -1 + 0.0005 * -4 * 0.125 * -4 = -0.999.
+      {-1.0, -4.0, 0.0, -2.0, 4.0, 0.5, -0.999},
+      // Q = 0.75 + 0.25 = 1, G = 1, error -7 - 1 = -8: 2 + 0.00025 * -8 * 1 * 0.5 = 1.999.
+      {2.0, 0.5, -7.0, 0.5, 0.75, 0.25, 1.999},
+  };
+  for (const Case& c : cases) {
+    double beta = c.beta;
+    Scratch s(1);
+    UpdateCoefficients(&beta, &c.x, c.y, &c.mean, &c.C, c.h, 1, s.vec.data(), s.mat1.data(),
+                       s.mat2.data());
+    EXPECT_DOUBLE_EQ(beta, c.expected) << c.beta << " " << c.h;
+  }
+}
+
 TEST(UpdateStudentTUnit, TimeSeriesModeStepsTheCoefficients) {
   for (const int32 timeSeries : {0, 1}) {
     OwnedUnit unit = TwoDimensionalUnit();

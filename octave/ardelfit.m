@@ -17,7 +17,7 @@
 %   MODEL  struct with the fields (K = GridRows * GridCols units, unit k is cell k
 %          in column-major order of the grid; q_k, the unit's latent dimension, is
 %          the column count of W{k}, 1 <= q_k <= D, and may differ between units):
-%            Samples       D x N data, one sample per column
+%            Samples       D x N data, one sample per column, finite
 %            Sigma2        GridRows x GridCols cell of 1 x 1 noise variances (> 0)
 %            Means         K cells of D x 1 means
 %            W             K cells of D x q_k loading matrices (full column rank)
@@ -50,8 +50,11 @@
 %   badLatentDim     a unit whose W has 0 or more than D columns (names the unit)
 %   sizeTooLarge     a size exceeds int32
 %   noSamples        Samples has no columns but STEPS >= 1
+%   badSamples       Samples holds NaN or Inf and STEPS >= 1 (names the first such
+%                    column and its row); raised before the first step
 %   noWinner         a step in which no grid position wins (a unit's density is
-%                    NaN: Sigma2 <= 0, Lambdaq <= 0, W'W singular, NaN data)
+%                    NaN: Sigma2 <= 0, Lambdaq <= 0, W'W singular, a NaN in a
+%                    unit; the message names the step)
 %   gslFailure       the GSL library reported an error inside a decomposition
 %   lapackFailure    a decomposition failed (the build on the LAPACK back-end;
 %                    the matrices are printed first)

@@ -16,30 +16,35 @@
 %
 % Outputs (all computed whatever the number requested)
 %   NLL     1 x 1: the mean negative log-likelihood -mean(LL); NaN when N = 0
+%           or any LL is NaN, otherwise Inf when any LL is -Inf
 %   LL      1 x N: log sum_k Pi(k) p_k(x_n); -Inf when K = 0 or every Pi is 0
 %   RECON   D x K x N: unit k's reconstruction of sample n,
 %           Means{k} + P_k (x_n - Means{k})
 %   LATENT  D x K x N: unit k's latent posterior mean MInv{k} W{k}' (x_n - Means{k})
 %           in its first q_k entries; the others are 0
 %   RESP    K x N: the responsibilities Pi(k) p_k(x_n) / exp(LL(n)); each column
-%           sums to 1
+%           sums to 1, and is NaN where LL(n) is -Inf or NaN
+%   A sample that holds NaN or Inf raises no error: its LL and RESP are NaN, and
+%   its RECON and LATENT entries non-finite.
 %
 % Errors (identifier ardelscore:<mnemonic>)
 %   notEnoughInputs   fewer than two inputs
 %   modelNotStruct    MODEL is not a non-empty struct
 %   badInput          X is not a real double matrix, or a field of the wrong class
-%   dimensionMismatch X has another row count than MODEL.Samples
+%   dimensionMismatch X has another row count than MODEL.Samples (the message
+%                     gives both)
 %   missingField, fieldNotCell, tooFewCells, badCell, badField
 %                     a field is missing, of the wrong class, with too few cells or
 %                     of the wrong size (the message names field and unit)
 %   badLatentDim      a unit whose W has 0 or more than D columns (names the unit)
 %   sizeTooLarge      D*K*N or another size exceeds int32
-%   gslFailure        the GSL library reported an error inverting W{k}'W{k}
-%                     (a NaN in W, for instance)
+%   gslFailure        the GSL library reported an error inverting W{k}'W{k}: a
+%                     NaN in a W{k} of two or more columns (a W{k} of one column
+%                     holding NaN gives NaN results instead)
 %
 % Example
 %   X = [randn(1, 300); 0.1 * randn(2, 300)];
-%   trained = ardelfit (make_pca_model (X, 2, 2, 1), 2000);
+%   trained = ardelfit (make_pca_model (X, 2, 2, 1), 2000);   % from examples/
 %   [nll, ll, recon, latent, resp] = ardelscore (X, trained);
 %   [~, unit] = max (resp);                     % each sample's most responsible unit
 %

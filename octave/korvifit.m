@@ -45,15 +45,19 @@
 % Errors (identifier korvifit:<mnemonic>); none leaves a half-trained model behind
 %   notEnoughInputs  fewer than three inputs
 %   modelNotStruct   MODEL is not a non-empty struct
-%   badInput         STEPS or SELECTOR is not a non-empty real double
+%   badInput         STEPS or SELECTOR is not a non-empty real double, or a field
+%                    of the wrong class
 %   badSelector      SELECTOR does not truncate to 0, 1 or 2 (NaN included)
 %   missingField, fieldNotCell, tooFewCells, badCell, badField
 %                    a field is missing, of the wrong class, with too few cells
 %                    or of the wrong size (the message names field and unit)
 %   sizeTooLarge     a size exceeds int32
 %   noSamples        Samples has no columns but STEPS >= 1
+%   badSamples       Samples holds NaN or Inf and STEPS >= 1 (names the first such
+%                    column and its row); raised before the first step
 %   noWinner         a step in which no grid position wins (a unit's density is
-%                    NaN or degenerate: Nu <= 2, C not positive definite, NaN data)
+%                    NaN or degenerate: Nu <= 2, C not positive definite, a NaN
+%                    in a unit; the message names the step)
 %   conditionLimit   a covariance could not be conditioned (names the unit)
 %   lapackFailure    a decomposition failed (the matrices are printed first)
 %

@@ -16,7 +16,8 @@
 % Output
 %   IDX    n x 1 double: for sample i the 1-based index k of its best unit, the
 %          first such unit on a tie, or 0 when no unit scores above -realmax
-%          (a NaN sample, or units with Nu <= 2).
+%          (a sample holding NaN or Inf, or so far out that its log-density
+%          overflows, or every unit with Nu <= 2). No error is raised for them.
 %
 % Errors (identifier korvipick:<mnemonic>)
 %   notEnoughInputs  fewer than two inputs
@@ -25,6 +26,8 @@
 %   fieldNotCell     one of them is not a cell array
 %   tooFewCells      one of them has fewer cells than Nu
 %   badCell          a cell is not a real double array of the size unit k needs
+%   dimensionMismatch  X has another row count than the units have dimensions
+%                    (those of unit 1, when its Means and C agree on one)
 %   badInput         X is not a real double matrix
 %   sizeTooLarge     D, n, D*n, D*D or the number of units exceed int32
 %   lapackFailure    the eigen-decomposition of a covariance failed (also D = 0)

@@ -37,7 +37,8 @@
 % Output
 %   TRAINED  MODEL with every field above but Samples trained; afterwards
 %            M = W'W + Sigma2*I, MInv = inv(M), R holds the eigenvectors of W'W as
-%            rows, the columns of Uq have unit length and Lambdaq is descending.
+%            rows (largest eigenvalue first), the columns of Uq have unit length and
+%            Lambdaq is descending.
 %
 % Errors (identifier ardelfit:<mnemonic>); none leaves a half-trained model behind
 %   notEnoughInputs  fewer than two inputs

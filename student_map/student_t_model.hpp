@@ -21,8 +21,8 @@ struct StudentTUnitData {
 struct StudentTMapView {
   int32 GridRows = 0;
   int32 GridCols = 0;
-  int32 SampleDim = 0;                        // D
-  int32 NumSamples = 0;                       // n
+  int32 SampleDim = 0;   // D
+  int32 NumSamples = 0;  // n
   const double* Samples = nullptr;            // D x n, one sample per column
   double* Pi = nullptr;                       // K mixing weights
   double* NumVictories = nullptr;             // K win counts

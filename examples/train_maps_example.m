@@ -9,7 +9,7 @@ end
 
 function student_t_map ()
   centres = [0 6 3; 0 0 5];
-  per = 200;
+  per = 400;
   X = []; truth = [];
   for c = 1:columns (centres)
     % Heavy-tailed clusters: Gaussian samples scaled by a chi-square draw (t, 4 dof).
@@ -19,21 +19,25 @@ function student_t_map ()
     truth = [truth, c * ones(1, per)];
   end
   rows = 2; cols = 2; K = rows * cols;
-  model = make_student_t_model (X, rows, cols, 10);
+  steps = 10000;
+  % Selector 2 (log-distance) lets each unit's nu follow the tails of its samples. With
+  % selector 0 the units' nu fall to the lower bound 2.01 on data this heavy-tailed, and a
+  % unit left with a larger nu can take over a second cluster (see help korvifit).
+  selector = 2;
+  model = make_student_t_model (X, rows, cols, 10, selector);
   tic;
-  trained = korvifit (model, 4000, 0);
+  trained = korvifit (model, steps, selector);
   idx = korvipick (trained, X);
   seconds = toc;
 
-  printf ("Student-t map, %d x %d units, %d samples of 3 clusters, 4000 steps (%.1f s)\n",
-          rows, cols, columns (X), seconds);
-  printf ("  unit  wins  samples  nu      mean\n");
+  printf ("Student-t map, %d x %d units, %d samples of 3 clusters, %d steps, selector %d (%.1f s)\n",
+          rows, cols, columns (X), steps, selector, seconds);
+  printf ("  unit  wins  samples  nu        mean\n");
   for k = 1:K
-    printf ("  %4d  %4d  %7d  %6.2f  (%5.2f, %5.2f)\n", k, trained.NumVictories(k),
+    printf ("  %4d  %4d  %7d  %8.2f  (%5.2f, %5.2f)\n", k, trained.NumVictories(k),
             sum (idx == k), trained.Nu{k}, trained.Means{k});
   end
-  printf ("  mean nu %.2f, Pi sums to %.6f\n", mean (cell2mat (trained.Nu(:))),
-          sum (trained.Pi));
+  printf ("  Pi sums to %.6f\n", sum (trained.Pi));
   % How well the assignment matches the clusters: each unit labelled by its majority cluster.
   matched = 0;
   for k = 1:K
@@ -42,8 +46,11 @@ function student_t_map ()
       matched += max (accumarray (members(:), 1, [3, 1]));
     end
   end
-  printf ("  %.1f%% of the samples fall in a unit whose majority is their own cluster\n\n",
+  printf ("  %.1f%% of the samples fall in a unit whose majority is their own cluster\n",
           100 * matched / columns (X));
+  printf ("  nu matches a t's mean log-distance to that of each unit's recent samples: mostly\n");
+  printf ("  4 to 12 for a unit holding a whole cluster (t, 4 dof). 9900.02, common for units\n");
+  printf ("  sharing a cluster, means no root: their mean log-distance reached the Gaussian value.\n\n");
 end
 
 function pca_map ()

@@ -48,9 +48,10 @@ function student_t_map ()
   end
   printf ("  %.1f%% of the samples fall in a unit whose majority is their own cluster\n",
           100 * matched / columns (X));
-  printf ("  nu matches a t's mean log-distance to that of each unit's recent samples: mostly\n");
-  printf ("  4 to 12 for a unit holding a whole cluster (t, 4 dof). 9900.02, common for units\n");
-  printf ("  sharing a cluster, means no root: their mean log-distance reached the Gaussian value.\n\n");
+  printf ("  Selector 2 sets each nu so that a t distribution's mean log-distance matches that of\n");
+  printf ("  the unit's recent samples: 4 to 12 for a unit holding a whole cluster (t, 4 dof).\n");
+  printf ("  9900.02, common for units that share a cluster, means no root: their samples' mean\n");
+  printf ("  log-distance has reached the Gaussian value, which t distributions only approach.\n\n");
 end
 
 function pca_map ()

@@ -20,7 +20,7 @@
 % Inputs
 %   MODEL     struct with the fields (K = GridRows * GridCols units, unit k is
 %             cell k in column-major order of the grid):
-%               Samples            D x n data, one sample per column
+%               Samples            D x n data, one sample per column, finite
 %               Nu                 GridRows x GridCols cell of 1 x 1 degrees of freedom
 %               Means              K cells of D x 1 means
 %               C, CInv            K cells of D x D covariances and their inverses
@@ -41,62 +41,41 @@
 %               2  log-distance: (psi(D/2) - psi(nu/2) + log(nu-2))/2 - <log sqrt(delta)> = 0
 %             with delta the squared Mahalanobis distance of the sample,
 %             T = nu/(nu-2) delta + nu, u = (nu+D)/T, and <.> the running average
-%             kept in AverageNu: statistic * r + A * (1 - r) with
-%             r = eta h / Pi (eta the learning rate, h the unit's neighbourhood
-%             weight, Pi its updated mixing weight), so the start value fades
-%             within the first few hundred steps. Start AverageNu at a value the
-%             statistic takes, as examples/make_student_t_model.m does (its
-%             fifth argument is the selector). Values below are for D = 2:
-%               0  log u - u is at most -1 (u = 1, a sample at the unit's centre
-%                  scale) and averages psi(nu/2) - log(nu/2) - psi((nu+D)/2)
-%                  + log((nu+D)/2) - 1 on t data: -1.09 at nu = 4, -1.02 at
-%                  nu = 10. Start at -1 (make_student_t_model's default) or at
-%                  that mean. The equation has a root only for averages between
-%                  -1.30 and -1: from 0, nu stays at 9900.02 until the average
-%                  falls below -1; from -1 it may first rise to the hundreds or
-%                  thousands.
-%               1  the statistic is below -1 and averages
-%                  psi(nu/2) - log(nu/2) - 1 on t data: -1.27 at nu = 4, -1.10
-%                  at nu = 10. Start at that mean. The equation has a root only
-%                  for averages between -1.57 and -1: from -1 or 0, nu goes to
-%                  the top of the range and stays in the thousands over 10000
-%                  steps.
-%               2  log sqrt(delta) averages (psi(D/2) - psi(nu/2) + log(nu-2))/2
-%                  on t data: -0.15 at nu = 4, 0.00 at nu = 10. On Gaussian data
-%                  it averages (psi(D/2) + log 2)/2, the value the equation
-%                  approaches as nu grows: 0.06 for D = 2 (0.70 for D = 5, 1.10
-%                  for D = 10). The statistic does not depend on nu, so the
-%                  start values of AverageNu and Nu have no lasting effect.
+%             kept in AverageNu: statistic * r + A * (1 - r), r = eta h / Pi (eta
+%             the learning rate, h the unit's neighbourhood weight, Pi its new
+%             mixing weight), so a start value fades over the first few hundred
+%             steps. Equations 0 and 1 have a root only while <.> lies in a
+%             range, so start AverageNu at a value their statistic takes, as
+%             examples/make_student_t_model.m does (its fifth argument is the
+%             selector). For D = 2:
+%               0  -1, the largest value of log u - u (its mean on t data is
+%                  -1.09 at nu = 4); roots exist for <.> in (-1.31, -1). From 0,
+%                  nu stays at 9900.02 until <.> falls below -1.
+%               1  psi(nu/2) - log(nu/2) - 1, the statistic's mean on t data
+%                  (-1.27 at nu = 4); roots exist for <.> in (-1.58, -1). From -1
+%                  or 0, nu stays in the thousands.
+%               2  any value: log sqrt(delta) does not depend on nu, and <.> soon
+%                  reaches its mean, (psi(D/2) - psi(nu/2) + log(nu-2))/2 on t
+%                  data (-0.15 at nu = 4) and (psi(D/2) + log 2)/2 on Gaussian
+%                  data (0.06), which the equation approaches as nu grows.
 %
 % Choosing SELECTOR
 %   Measured with one unit on 4000 2-D samples of t data (3, 5, 10 and 30
 %   degrees of freedom) and of Gaussian data over 10000 to 30000 steps, and
 %   with 2 x 2 maps on three 2-D clusters of t data with 4 degrees of freedom:
-%     0  On heavy-tailed data (t with 3 or 5 degrees of freedom) nu fell to
-%        2.01 within 10000 steps in 57 of 58 runs, from every start tried, and
-%        stayed there: below about 3 the factor nu/(nu-2) in T makes every
-%        sample look distant, and the average drops out of the range in which
-%        the equation has a root. On lighter tails nu settles below the true
-%        value (6 to 10 for 10 degrees of freedom, 13 to 37 for 30). On
-%        Gaussian data it is still moving after 30000 steps (28 to 153 from the
-%        mean start, up to thousands from -1 or 0). In the maps most units end
-%        at 2.01, and after 10000 steps a unit left with a larger nu often
-%        takes over a second cluster.
-%     1  The same equation with psi((nu+D)/2) - log((nu+D)/2) inside the
-%        average. Started at the mean above it behaves like selector 0 (2.01 on
-%        t data with 3 or 5 degrees of freedom and for most units of the maps)
-%        but moves more slowly and stays nearer the start Nu. Started at -1 or
-%        0, nu stays in the thousands, in the maps too.
-%     2  nu makes a t distribution's mean of log sqrt(delta) equal the unit's
-%        running average, whatever the start. It follows the tails but is
-%        noisy, as the average spans only about Pi (100 + 0.01 t) recent
-%        samples of the unit: after 10000 steps 2.8 to 3.6 for 3 degrees of
-%        freedom, 4.8 to 14 for 5, 4.8 to 22 for 10, 9 to 200 and at times
-%        9900.02 for 30. On Gaussian data the average often reaches the
-%        Gaussian value and nu is mostly 9900.02. In the maps a unit that holds
-%        a whole cluster mostly ends at 3 to 12 and units that share a cluster
-%        often at 9900.02; in every run over 96% of the samples fell in a unit
-%        whose majority is their own cluster.
+%     0  On heavy-tailed data (3 or 5 degrees of freedom) nu falls to 2.01 and
+%        stays there, from every start tried, and so do most units of the maps;
+%        on lighter tails it settles below the true value (6 to 10 for 10, 13
+%        to 37 for 30), and on Gaussian data it is still moving after 30000
+%        steps.
+%     1  Started at its mean it behaves like 0, but moves more slowly; started
+%        at -1 or 0, nu stays in the thousands on every data set.
+%     2  nu follows the tails, but noisily, as <.> spans only about
+%        Pi (100 + 0.01 t) recent samples: after 10000 steps 2.8 to 3.6 for 3
+%        degrees of freedom, 4.8 to 14 for 5, 4.8 to 22 for 10, mostly 9900.02
+%        on Gaussian data. In the maps a unit that holds a whole cluster ends
+%        at 3 to 12, units that share one often at 9900.02. The choice for
+%        heavy-tailed data.
 %
 % Output
 %   TRAINED   MODEL with Means, C, CInv, Nu, AverageNu, Pi, NumVictories (and

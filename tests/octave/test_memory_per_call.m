@@ -2,9 +2,9 @@ function test_memory_per_call ()
   % Calls every function many times, normally and failing, and checks that the process does
   % not grow with the calls: nothing a call allocates may outlive it. A leaked block costs
   % about 70 bytes a call with the allocator's overhead. The host's own heap also grows now and
-  % then, by up to 60 bytes a call over a run of 20,000 failing calls (a MEX file that only
-  % raises an error does the same), and gives it back later; a leak grows in every run. So
-  % each function is judged by the smallest growth over three runs.
+  % then, by up to about 90 bytes a call over a run of 10,000 failing calls (a MEX file that
+  % only raises an error does the same), and stops growing or gives it back later, while a leak
+  % grows in every run. So each function is judged by the smallest growth over three runs.
   rand ("seed", 5); randn ("seed", 5);
   [X, ~] = clustered_data ([0 5; 0 5], 20, 1.0);
   student = make_student_t_model (X, 2, 2, 6);

@@ -25,6 +25,14 @@ bool IsRealFullDouble(const mxArray* a) {
   return a != nullptr && mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
 }
 
+// Octave hands over arrays that it stores compactly (eye and diag as diagonal matrices, row
+// permutations of eye, ranges such as 1:n) in a provisional form that it replaces by a full
+// matrix when the data is first read. Sizes read before that are lost with the provisional
+// form, a small block every call, so the data of a double array is read before its sizes.
+void SettleData(const mxArray* a) {
+  (void)mxGetPr(a);
+}
+
 std::int64_t NumElements(const mxArray* a) {
   return static_cast<std::int64_t>(mxGetNumberOfElements(a));
 }
@@ -42,6 +50,7 @@ const mxArray* RequireUnitCell(const mxArray* cells, const char* field, int32 k)
     Fail(error_id::kBadCell, "model.%s{%d} (unit %d) must be a real double array", field, k + 1,
          k + 1);
   }
+  SettleData(cell);
   return cell;
 }
 
@@ -137,10 +146,12 @@ double* RequireDoubleAtLeast(const mxArray* a, const char* what, std::int64_t co
 }
 
 double* RequireRealMatrix(const mxArray* a, const char* what) {
-  if (!IsRealFullDouble(a) || mxGetNumberOfDimensions(a) != 2) {
+  const bool realDouble = IsRealFullDouble(a);
+  double* data = realDouble ? mxGetPr(a) : nullptr;  // the data before the sizes: see SettleData
+  if (!realDouble || mxGetNumberOfDimensions(a) != 2) {
     Fail(error_id::kBadInput, "%s must be a real double matrix", what);
   }
-  return mxGetPr(a);
+  return data;
 }
 
 double* UnitMatrix(const mxArray* cells, const char* field, int32 k, std::int64_t rows,

@@ -7,10 +7,11 @@
 
 namespace som::mex {
 
-// Octave hands a MEX file each struct and cell array in a provisional form that it replaces
-// by the final one when the first field name, field or cell is read; dimensions read from the
-// provisional form are lost with it, a small block for every array and call. So every branch
-// below reads the contents first and the dimensions last.
+// Octave hands a MEX file each struct and cell array, and each double array that it stores
+// compactly (eye, diag, ranges), in a provisional form that it replaces by the final one when
+// the first field name, field, cell or the data is read; dimensions read from the provisional
+// form are lost with it, a small block for every array and call. So every branch below reads
+// the contents first and the dimensions last.
 mxArray* PrivateDeepCopy(const mxArray* a) {
   if (a == nullptr) return nullptr;
   const mwSize count = mxGetNumberOfElements(a);
@@ -45,9 +46,11 @@ mxArray* PrivateDeepCopy(const mxArray* a) {
     return copy.release();
   }
   if (mxIsDouble(a) && !mxIsSparse(a) && !mxIsComplex(a)) {
+    // Compact forms (eye, diag, ranges) become full matrices when their data is read.
+    const double* data = mxGetPr(a);
     mxArray* copy = mxCreateNumericArray(mxGetNumberOfDimensions(a), mxGetDimensions(a),
                                          mxDOUBLE_CLASS, mxREAL);
-    if (count > 0) std::memcpy(mxGetPr(copy), mxGetPr(a), count * sizeof(double));
+    if (count > 0) std::memcpy(mxGetPr(copy), data, count * sizeof(double));
     return copy;
   }
   return mxDuplicateArray(a);

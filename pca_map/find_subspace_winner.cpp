@@ -8,8 +8,7 @@
 
 namespace som {
 
-void FindSubspaceWinner(const PcaMapView& map, const double* x, double width, int32* WinnerRow,
-                        int32* WinnerCol, double* bestScore, double* weights) {
+void PcaUnitLogDensities(const PcaMapView& map, const double* x, double* logLik) {
   const int32 D = map.SampleDim;
   const int32 K = map.NumUnits();
   const std::size_t d = static_cast<std::size_t>(D);
@@ -20,15 +19,21 @@ void FindSubspaceWinner(const PcaMapView& map, const double* x, double width, in
   double* wproj = residual + d;
   double* uproj = wproj + d;
   double* scaled = uproj + d;
-  std::vector<double> logLik(K > 0 ? static_cast<std::size_t>(K) : 0);
 
   for (int32 k = 0; k < K; ++k) {
     const PcaUnitData& unit = map.units[static_cast<std::size_t>(k)];
     // Without the reconstruction the residual is (x - mean) minus the projection.
-    logLik[static_cast<std::size_t>(k)] = PcaLogDensity(
-        x, unit.Means, unit.W, unit.Uq, unit.Lambdaq, unit.Sigma2[0], D, unit.LatentDim, 0.0,
-        nullptr, nullptr, nullptr, centred, residual, wproj, uproj, scaled);
+    logLik[k] = PcaLogDensity(x, unit.Means, unit.W, unit.Uq, unit.Lambdaq, unit.Sigma2[0], D,
+                              unit.LatentDim, 0.0, nullptr, nullptr, nullptr, centred, residual,
+                              wproj, uproj, scaled);
   }
+}
+
+void FindSubspaceWinner(const PcaMapView& map, const double* x, double width, int32* WinnerRow,
+                        int32* WinnerCol, double* bestScore, double* weights) {
+  const int32 K = map.NumUnits();
+  std::vector<double> logLik(K > 0 ? static_cast<std::size_t>(K) : 0);
+  PcaUnitLogDensities(map, x, logLik.data());
   SelectNeighbourhoodWinner(logLik.data(), map.GridRows, map.GridCols, width, WinnerRow, WinnerCol,
                             bestScore, weights);
 }

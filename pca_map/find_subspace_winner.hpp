@@ -4,6 +4,10 @@
 
 namespace som {
 
+// The log-density of x (map.SampleDim values) under every unit with a log-prior of 0, into
+// logLik[k] for the K units in UnitIndex order.
+void PcaUnitLogDensities(const PcaMapView& map, const double* x, double* logLik);
+
 // The winner search of the probabilistic-PCA map: the log-density of x (map.SampleDim values)
 // under every unit with a log-prior of 0 (Pi plays no part), then SelectNeighbourhoodWinner
 // over the grid with the given width. At a win WinnerRow, WinnerCol, *bestScore and the K

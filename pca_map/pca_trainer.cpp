@@ -16,8 +16,18 @@
 namespace som {
 namespace {
 
-constexpr const char* kNoWinnerHint =
-    "a unit's log-density is NaN (check Sigma2 > 0, Lambdaq > 0, full-rank W and finite Means)";
+constexpr const char* kNanHint =
+    "check Sigma2 > 0, Lambdaq > 0, a full-rank W and no NaN in the unit";
+
+// Names why no position won for sample column s: the log-densities are taken again, since
+// only this failing step needs them.
+[[noreturn]] void ThrowNoWinnerFor(const PcaMapView& map, const double* x, int32 s, int32 step,
+                                   int32 steps) {
+  const int32 K = map.NumUnits();
+  std::vector<double> logLik(K > 0 ? static_cast<std::size_t>(K) : 0);
+  PcaUnitLogDensities(map, x, logLik.data());
+  ThrowNoWinner(step, steps, s, logLik.data(), K, kNanHint);
+}
 
 }  // namespace
 
@@ -27,6 +37,7 @@ void TrainPcaMap(PcaMapView& map, int32 steps) {
   const int32 K = map.NumUnits();
   const std::size_t unitCount = K > 0 ? static_cast<std::size_t>(K) : 0;
   CheckTrainingSamples(map.Samples, D, N, steps);
+  RequireUnitsToTrain(K, steps, "Sigma2");
   std::vector<double> deviation(D > 0 ? static_cast<std::size_t>(D) : 0);
   std::vector<double> weights(unitCount);
 
@@ -41,7 +52,7 @@ void TrainPcaMap(PcaMapView& map, int32 steps) {
     int32 WinnerCol = -1;
     double bestScore = 0.0;
     FindSubspaceWinner(map, x, width, &WinnerRow, &WinnerCol, &bestScore, weights.data());
-    if (WinnerRow < 0) ThrowNoWinner(t + 1, steps, kNoWinnerHint);
+    if (WinnerRow < 0) ThrowNoWinnerFor(map, x, s, t + 1, steps);
     map.NumVictories[WinnerRow + map.GridRows * WinnerCol] += 1.0;
 
     const double eta = 1.0 / (static_cast<double>(t) * 0.01 + 100.0);

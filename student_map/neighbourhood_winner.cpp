@@ -67,10 +67,52 @@ void SelectNeighbourhoodWinner(const double* logLik, int32 GridRows, int32 GridC
   }
 }
 
-void ThrowNoWinner(int32 step, int32 steps, const char* hint) {
-  char message[512];
+void ThrowNoWinner(int32 step, int32 steps, int32 sample, const double* logLik, int32 K,
+                   const char* nanHint) {
+  int32 nanUnit = -1;
+  int32 largest = -1;
+  for (int32 k = 0; k < K; ++k) {
+    if (std::isnan(logLik[k])) {
+      nanUnit = k;
+      break;
+    }
+    if (largest < 0 || logLik[k] > logLik[largest]) largest = k;
+  }
+  char cause[512];
+  if (nanUnit >= 0) {
+    std::snprintf(cause, sizeof cause,
+                  "unit %d's log-density of sample %d (column %d of model.Samples) is NaN (%s)",
+                  nanUnit + 1, sample + 1, sample + 1, nanHint);
+  } else if (largest >= 0 && logLik[largest] == -HUGE_VAL) {
+    std::snprintf(cause, sizeof cause,
+                  "every unit's log-density of sample %d (column %d of model.Samples) is -Inf",
+                  sample + 1, sample + 1);
+  } else if (largest >= 0 && std::isfinite(logLik[largest])) {
+    // The smallest positive multiple-precision number is 2^(emin - 1).
+    const double limit = static_cast<double>(mpfr_get_emin() - 1) * std::log(2.0);
+    std::snprintf(cause, sizeof cause,
+                  "sample %d (column %d of model.Samples) is so far from every unit that its "
+                  "likelihood exp(log-density) underflows to 0 even in %d-bit precision: the "
+                  "largest log-density, unit %d's, is %.4g, below the limit of about %.4g",
+                  sample + 1, sample + 1, static_cast<int>(kMultiPrecisionBits), largest + 1,
+                  logLik[largest], limit);
+  } else {
+    std::snprintf(cause, sizeof cause, "no neighbourhood score of sample %d exceeds -realmax",
+                  sample + 1);
+  }
+  char message[768];
   std::snprintf(message, sizeof message, "no grid position wins at step %d of %d: %s", step, steps,
-                hint);
+                cause);
+  throw Error(error_id::kNoWinner, message);
+}
+
+void RequireUnitsToTrain(int32 K, int32 steps, const char* gridField) {
+  if (steps < 1 || K >= 1) return;
+  char message[256];
+  std::snprintf(message, sizeof message,
+                "the map has no units (model.%s is empty), so none of the %d steps can find a "
+                "winner; training needs at least one unit",
+                gridField, steps);
   throw Error(error_id::kNoWinner, message);
 }
 

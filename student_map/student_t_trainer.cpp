@@ -24,9 +24,18 @@ std::size_t Count(int32 n) {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-constexpr const char* kNoWinnerHint =
-    "a unit's log-density is NaN or degenerate (check Nu > 2, finite Means and a positive "
-    "definite C)";
+constexpr const char* kNanHint = "check Nu > 2, a positive definite C and no NaN in the unit";
+
+// Names why no position won for sample column s: the log-densities are taken again, since
+// only this failing step needs them.
+[[noreturn]] void ThrowNoWinnerFor(const StudentTMapView& map, const double* x, int32 s, int32 step,
+                                   int32 steps) {
+  const std::size_t count = Count(map.NumUnits());
+  std::vector<double> logLik(count);
+  std::vector<double> delta(count);
+  StudentTUnitLogDensities(map, x, logLik.data(), delta.data());
+  ThrowNoWinner(step, steps, s, logLik.data(), map.NumUnits(), kNanHint);
+}
 
 [[noreturn]] void ThrowConditionLimit(const ConditionLimitError& e, int32 unit, int32 step,
                                       int32 steps) {
@@ -45,6 +54,7 @@ void TrainStudentTMap(StudentTMapView& map, int32 steps, NuEquation equation) {
   const int32 GridCols = map.GridCols;
   const int32 K = map.NumUnits();
   CheckTrainingSamples(map.Samples, D, n, steps);
+  RequireUnitsToTrain(K, steps, "Nu");
 
   // Scratch for the whole call: the winner search's outputs and the unit update's work space.
   std::vector<double> deviation(Count(D));
@@ -66,7 +76,7 @@ void TrainStudentTMap(StudentTMapView& map, int32 steps, NuEquation equation) {
     double bestScore = -DBL_MAX;
     FindWinner(map, x, width, &WinnerRow, &WinnerCol, &bestScore, weights.data(), delta.data());
     // Every win lifts the score above -DBL_MAX; without one the weights are meaningless.
-    if (bestScore == -DBL_MAX) ThrowNoWinner(t + 1, steps, kNoWinnerHint);
+    if (bestScore == -DBL_MAX) ThrowNoWinnerFor(map, x, s, t + 1, steps);
     map.NumVictories[static_cast<std::int64_t>(WinnerRow) +
                      static_cast<std::int64_t>(GridRows) * WinnerCol] += 1.0;
 

@@ -1,5 +1,5 @@
-function expect_error (identifier, fn, varargin)
-  % Calls fn(varargin{:}) and checks that it raises an error with this identifier.
+function err = expect_error (identifier, fn, varargin)
+  % Calls fn(varargin{:}), checks that it raises an error with this identifier and returns it.
   try
     fn (varargin{:});
   catch err

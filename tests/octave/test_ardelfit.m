@@ -142,6 +142,19 @@ function failures_raise_clear_errors ()
     assert (err.message, ["ardelfit: sample 4 (column 4 of model.Samples) is not finite: ", ...
                           "its row 3 is -Inf; every sample must be finite to train"]);
   end
+  % No winner: the cause is named, a map without units before the first step.
+  no_units = good; no_units.Sigma2 = cell (1, 0); no_units.Pi = []; no_units.NumVictories = [];
+  err = expect_error ("ardelfit:noWinner", @ardelfit, no_units, 1);
+  assert (err.message, ["ardelfit: the map has no units (model.Sigma2 is empty), so none of ", ...
+                        "the 1 steps can find a winner; training needs at least one unit"]);
+  assert (size (ardelfit (no_units, 0).Pi), [0, 0]);
+  far = make_pca_model ([randn(1, 30); 0.1 * randn(2, 30)], 1, 2, 1);   % near a line
+  far.Samples(:, end + 1) = [0; 1e5; 0];
+  err = expect_error ("ardelfit:noWinner", @ardelfit, far, 5000);
+  assert (! isempty (regexp (err.message, ["sample 31 \\(column 31 of model.Samples\\) is so ", ...
+                                           "far from every unit that its likelihood ", ...
+                                           "exp\\(log-density\\) underflows to 0"], "once")),
+          err.message);
   kept = ardelfit (inf_sample, 0);
   assert (isequal (kept.Samples, inf_sample.Samples) && isequal (kept.W, inf_sample.W));
   assert (isequaln (good, snapshot));

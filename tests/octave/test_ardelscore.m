@@ -88,6 +88,10 @@ function far_samples_and_empty_weights ()
   assert (sum (resp(:, 4)), 1, 1e-12);
   assert (all (resp(2, :) == 0));
   assert (all (isfinite (recon(:, 2, :)(:))));
+  % Beyond a log-density of about -7.44e8 even the 100-bit likelihoods underflow to 0.
+  [~, ll, recon, ~, resp] = ardelscore ([0; 0; 0] + [1e3, 1e6], model);
+  assert (isfinite (ll(1)) && ll(2) == -Inf);
+  assert (all (isnan (resp(:, 2))) && all (isfinite (recon(:))));
   model.Pi(:) = 0;
   [nll, ll, ~, ~, resp] = ardelscore (X, model);
   assert (nll, Inf);

@@ -188,6 +188,12 @@ function failures_raise_clear_errors ()
     assert (err.message, ["korvifit: sample 17 (column 17 of model.Samples) is not finite: ", ...
                           "its row 2 is NaN; every sample must be finite to train"]);
   end
+  % A map without units fails before the first step, and says so.
+  no_units = good; no_units.Nu = cell (1, 0); no_units.Pi = []; no_units.NumVictories = [];
+  err = expect_error ("korvifit:noWinner", @korvifit, no_units, 1, 0);
+  assert (err.message, ["korvifit: the map has no units (model.Nu is empty), so none of the ", ...
+                        "1 steps can find a winner; training needs at least one unit"]);
+  assert (size (korvifit (no_units, 0, 0).Pi), [0, 0]);
   kept = korvifit (nan_sample, 0, 0);
   assert (isequaln (kept.Samples, nan_sample.Samples) && sum (kept.Pi) == 1);
   alive = korvifit (good, 5, 0);                          % the host is alive

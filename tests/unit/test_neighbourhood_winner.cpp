@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "numeric/error_ids.hpp"
 #include "student_map/find_winner.hpp"
 #include "student_map/neighbourhood_winner.hpp"
 #include "student_map/student_t_density.hpp"
+#include "tests/unit/error_capture.hpp"
 #include "tests/unit/student_t_test_support.hpp"
 
 namespace som {
@@ -148,6 +151,45 @@ TEST(SelectNeighbourhoodWinner, WithoutAWinnerOnlyTheScoreIsWritten) {
     EXPECT_EQ(score, -DBL_MAX) << rows;
     EXPECT_EQ(weights, std::vector<double>(L.size() + 1, kUnsetWeight)) << rows;
   }
+}
+
+// Each cause of a step without a winner, told from the log-densities of the drawn sample.
+TEST(ThrowNoWinner, NamesTheCauseOfTheSample) {
+  const char* prefix = "no grid position wins at step 3 of 9: ";
+  const struct {
+    std::vector<double> L;
+    const char* cause;
+  } cases[] = {
+      {{-1.0, kNaN, -kInf, kNaN},
+       "unit 2's log-density of sample 5 (column 5 of model.Samples) is NaN (hint)"},
+      {{-kInf, -kInf}, "every unit's log-density of sample 5 (column 5 of model.Samples) is -Inf"},
+      // exp(-7.45e8) is below 2^(-2^30), the smallest positive number of MPFR's default
+      // exponent range; the largest log-density is the one named.
+      {{-2e9, -kInf, -7.45e8, -1e10},
+       "sample 5 (column 5 of model.Samples) is so far from every unit that its likelihood "
+       "exp(log-density) underflows to 0 even in 100-bit precision: the largest log-density, "
+       "unit 3's, is -7.45e+08, below the limit of about -7.443e+08"},
+  };
+  for (const auto& c : cases) {
+    // The case really has no winner.
+    const Selection s = Select(c.L, 1, static_cast<int32>(c.L.size()), 1.0);
+    EXPECT_EQ(s.score, -DBL_MAX) << c.cause;
+    const Error e = testing::Failure(
+        [&] { ThrowNoWinner(3, 9, 4, c.L.data(), static_cast<int32>(c.L.size()), "hint"); });
+    EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
+    EXPECT_EQ(std::string(e.what()), std::string(prefix) + c.cause);
+  }
+}
+
+TEST(RequireUnitsToTrain, AnEmptyGridFailsOnlyWhenStepsRun) {
+  RequireUnitsToTrain(0, 0, "Nu");
+  RequireUnitsToTrain(0, -2, "Nu");
+  RequireUnitsToTrain(1, 5, "Nu");
+  const Error e = testing::Failure([] { RequireUnitsToTrain(0, 5, "Sigma2"); });
+  EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
+  EXPECT_STREQ(e.what(),
+               "the map has no units (model.Sigma2 is empty), so none of the 5 steps can find a "
+               "winner; training needs at least one unit");
 }
 
 TEST(FindWinner, SelectsOnTheUnitsDensitiesAndReturnsEveryDistance) {

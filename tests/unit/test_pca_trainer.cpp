@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "numeric/error.hpp"
@@ -12,6 +13,7 @@
 #include "pca_map/pca_scorer.hpp"
 #include "pca_map/pca_trainer.hpp"
 #include "pca_map/pca_unit_update.hpp"
+#include "tests/unit/error_capture.hpp"
 #include "tests/unit/pca_test_map.hpp"
 
 namespace som {
@@ -172,19 +174,62 @@ TEST(TrainPcaMap, NoStepsOnlyDividesPi) {
   }
 }
 
-TEST(TrainPcaMap, StepWithoutWinnerFails) {
+TEST(TrainPcaMap, StepWithoutWinnerNamesTheUnitAndSample) {
   PcaTestMap m = InitialMap(PiecewiseLinearData(8, 1));
   m.units[3].Sigma2 = {0.0};
   PcaMapView view = m.View();
-  try {
-    TrainPcaMap(view, 3);
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
-    EXPECT_STREQ(e.what(),
-                 "no grid position wins at step 1 of 3: a unit's log-density is NaN (check "
-                 "Sigma2 > 0, Lambdaq > 0, full-rank W and finite Means)");
-  }
+  std::srand(9);
+  const int column = std::rand() % 8 + 1;
+  std::srand(9);
+  const Error e = testing::Failure([&] { TrainPcaMap(view, 3); });
+  EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
+  EXPECT_EQ(std::string(e.what()),
+            "no grid position wins at step 1 of 3: unit 4's log-density of sample " +
+                std::to_string(column) + " (column " + std::to_string(column) +
+                " of model.Samples) is NaN (check Sigma2 > 0, Lambdaq > 0, a full-rank W and no "
+                "NaN in the unit)");
+}
+
+// A finite sample so far from every unit that exp(log-density) underflows even in 100 bits:
+// the step that draws it fails and says so; the steps before it train as usual.
+TEST(TrainPcaMap, ASampleBeyondTheMultiPrecisionRangeIsNamed) {
+  PcaTestMap m = InitialMap(PiecewiseLinearData(8, 1));
+  m.Samples.insert(m.Samples.end(), {0.0, 1e5, 0.0});  // column 9
+  std::srand(4);
+  int step = 1;
+  while (std::rand() % 9 != 8) ++step;
+  ASSERT_GT(step, 1);
+  std::srand(4);
+  PcaMapView view = m.View();
+  const Error e = testing::Failure([&] { TrainPcaMap(view, 50); });
+  EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
+  const std::string text = e.what();
+  EXPECT_EQ(text.rfind("no grid position wins at step " + std::to_string(step) +
+                           " of 50: sample 9 (column 9 of model.Samples) is so far from every "
+                           "unit that its likelihood exp(log-density) underflows to 0 even in "
+                           "100-bit precision: the largest log-density, unit ",
+                       0),
+            0u)
+      << text;
+  EXPECT_EQ(std::accumulate(m.NumVictories.begin(), m.NumVictories.end(), 0.0), 10.0 + step - 1);
+}
+
+TEST(TrainPcaMap, AMapWithoutUnitsFailsBeforeTheFirstStep) {
+  PcaTestMap m = InitialMap(PiecewiseLinearData(8, 1));
+  m.GridRows = 0;
+  m.units.clear();
+  m.Pi.clear();
+  m.NumVictories.clear();
+  PcaMapView view = m.View();
+  std::srand(5);
+  const int firstDraw = std::rand();
+  std::srand(5);
+  const Error e = testing::Failure([&] { TrainPcaMap(view, 2); });
+  EXPECT_EQ(std::rand(), firstDraw);  // no sample was drawn
+  EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
+  EXPECT_EQ(std::string(e.what()),
+            "the map has no units (model.Sigma2 is empty), so none of the 2 steps can find a "
+            "winner; training needs at least one unit");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "student_map/nu_update.hpp"
 #include "student_map/student_t_trainer.hpp"
 #include "student_map/student_t_unit_update.hpp"
+#include "tests/unit/error_capture.hpp"
 #include "tests/unit/student_t_test_support.hpp"
 
 namespace som {
@@ -175,16 +176,39 @@ TEST(TrainStudentTMap, AUnitWithNaNDensityStopsTheFirstStep) {
   OwnedMap map = ClusteredMap();
   map.units[2].nu = 1.5;
   StudentTMapView view = map.View();
+  std::srand(21);
   try {
     TrainStudentTMap(view, 4, NuEquation::Weights);
     ADD_FAILURE() << "expected kNoWinner";
   } catch (const Error& e) {
     EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
-    EXPECT_STREQ(e.what(),
-                 "no grid position wins at step 1 of 4: a unit's log-density is NaN or "
-                 "degenerate (check Nu > 2, finite Means and a positive definite C)");
+    std::srand(21);
+    const int column = std::rand() % 90 + 1;
+    EXPECT_EQ(std::string(e.what()),
+              "no grid position wins at step 1 of 4: unit 3's log-density of sample " +
+                  std::to_string(column) + " (column " + std::to_string(column) +
+                  " of model.Samples) is NaN (check Nu > 2, a positive definite C and no NaN in "
+                  "the unit)");
   }
   EXPECT_EQ(map.victories, std::vector<double>(4, 0.0));
+}
+
+TEST(TrainStudentTMap, AMapWithoutUnitsFailsBeforeTheFirstStep) {
+  OwnedMap map = ClusteredMap();
+  map.rows = 0;
+  map.units.clear();
+  map.pi.clear();
+  map.victories.clear();
+  StudentTMapView view = map.View();
+  std::srand(5);
+  const int firstDraw = std::rand();
+  std::srand(5);
+  const Error e = testing::Failure([&] { TrainStudentTMap(view, 2, NuEquation::Weights); });
+  EXPECT_EQ(std::rand(), firstDraw);  // no sample was drawn
+  EXPECT_EQ(e.mnemonic(), error_id::kNoWinner);
+  EXPECT_NE(std::string(e.what()).find("the map has no units (model.Nu is empty)"),
+            std::string::npos)
+      << e.what();
 }
 
 TEST(TrainStudentTMap, NamesTheUnitWhoseCovarianceCannotBeConditioned) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "gateway/host_memory.hpp"
 #include "numeric/error.hpp"
 #include "numeric/error_ids.hpp"
 
@@ -25,14 +26,6 @@ bool IsRealFullDouble(const mxArray* a) {
   return a != nullptr && mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a);
 }
 
-// Octave hands over arrays that it stores compactly (eye and diag as diagonal matrices, row
-// permutations of eye, ranges such as 1:n) in a provisional form that it replaces by a full
-// matrix when the data is first read. Sizes read before that are lost with the provisional
-// form, a small block every call, so the data of a double array is read before its sizes.
-void SettleData(const mxArray* a) {
-  (void)mxGetPr(a);
-}
-
 std::int64_t NumElements(const mxArray* a) {
   return static_cast<std::int64_t>(mxGetNumberOfElements(a));
 }
@@ -50,7 +43,7 @@ const mxArray* RequireUnitCell(const mxArray* cells, const char* field, int32 k)
     Fail(error_id::kBadCell, "model.%s{%d} (unit %d) must be a real double array", field, k + 1,
          k + 1);
   }
-  SettleData(cell);
+  (void)HostData(cell);  // before any size: see HostData
   return cell;
 }
 
@@ -124,7 +117,7 @@ UnitGridShape RequireUnitGrid(const mxArray* model, const char* field) {
 
 double* RequireRealDouble(const mxArray* a, const char* what) {
   if (!IsRealFullDouble(a)) Fail(error_id::kBadInput, "%s must be a real double array", what);
-  return mxGetPr(a);
+  return HostData(a);
 }
 
 double* RequireDoubleCount(const mxArray* a, const char* what, std::int64_t count) {
@@ -147,7 +140,7 @@ double* RequireDoubleAtLeast(const mxArray* a, const char* what, std::int64_t co
 
 double* RequireRealMatrix(const mxArray* a, const char* what) {
   const bool realDouble = IsRealFullDouble(a);
-  double* data = realDouble ? mxGetPr(a) : nullptr;  // the data before the sizes: see SettleData
+  double* data = realDouble ? HostData(a) : nullptr;  // before the sizes: see HostData
   if (!realDouble || mxGetNumberOfDimensions(a) != 2) {
     Fail(error_id::kBadInput, "%s must be a real double matrix", what);
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gateway/host_memory.hpp"
 #include "gateway/mex_args.hpp"
 #include "gateway/mex_boundary.hpp"
 #include "gateway/owned_array.hpp"
@@ -35,11 +36,16 @@ SOM_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArr
 
     const mwSize blockDims[3] = {static_cast<mwSize>(D), static_cast<mwSize>(K),
                                  static_cast<mwSize>(N)};
-    OwnedArray outputs[5] = {OwnedArray(mxCreateNumericMatrix(1, 1, mxDOUBLE_CLASS, mxREAL)),
-                             OwnedArray(mxCreateNumericMatrix(1, N, mxDOUBLE_CLASS, mxREAL)),
-                             OwnedArray(mxCreateNumericArray(3, blockDims, mxDOUBLE_CLASS, mxREAL)),
-                             OwnedArray(mxCreateNumericArray(3, blockDims, mxDOUBLE_CLASS, mxREAL)),
-                             OwnedArray(mxCreateNumericMatrix(K, N, mxDOUBLE_CLASS, mxREAL))};
+    auto matrix = [](som::int32 rows, som::int32 cols) {
+      return CreateHostArray(
+          [&] { return mxCreateNumericMatrix(rows, cols, mxDOUBLE_CLASS, mxREAL); });
+    };
+    auto block = [&] {
+      return CreateHostArray(
+          [&] { return mxCreateNumericArray(3, blockDims, mxDOUBLE_CLASS, mxREAL); });
+    };
+    OwnedArray outputs[5] = {OwnedArray(matrix(1, 1)), OwnedArray(matrix(1, N)),
+                             OwnedArray(block()), OwnedArray(block()), OwnedArray(matrix(K, N))};
     som::ScorePcaMap(map, samples, N, mxGetPr(outputs[0].get()), mxGetPr(outputs[1].get()),
                      mxGetPr(outputs[2].get()), mxGetPr(outputs[3].get()),
                      mxGetPr(outputs[4].get()));

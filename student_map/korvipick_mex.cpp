@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gateway/host_memory.hpp"
 #include "gateway/mex_args.hpp"
 #include "gateway/mex_boundary.hpp"
 #include "gateway/owned_array.hpp"
@@ -24,7 +25,7 @@ SOM_MEX_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArr
 
     CheckStudentTSampleDimension(prhs[0], D, "X (input 2)");
     const som::StudentTMapView units = ReadStudentTUnits(prhs[0], D);
-    OwnedArray result(mxCreateDoubleMatrix(n, 1, mxREAL));
+    OwnedArray result(CreateHostArray([&] { return mxCreateDoubleMatrix(n, 1, mxREAL); }));
     som::PickStudentTWinners(units.units, D, samples, n, mxGetPr(result.get()));
     plhs[0] = result.release();
   });

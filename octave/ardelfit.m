@@ -18,11 +18,14 @@
 %          in column-major order of the grid; q_k, the unit's latent dimension, is
 %          the column count of W{k}, 1 <= q_k <= D, and may differ between units):
 %            Samples       D x N data, one sample per column, finite
-%            Sigma2        GridRows x GridCols cell of 1 x 1 noise variances (> 0)
+%            Sigma2        GridRows x GridCols cell of 1 x 1 noise variances (> 0);
+%                          its shape is the grid's shape, so a reshaped Sigma2
+%                          (say 1 x 4 for 2 x 2) trains another map
 %            Means         K cells of D x 1 means
 %            W             K cells of D x q_k loading matrices (full column rank)
 %            M, MInv       K cells of q_k x q_k: W'W + Sigma2*I and its inverse
-%            R             K cells of q_k x q_k rotations
+%                          (M is only overwritten)
+%            R             K cells of q_k x q_k rotations (only overwritten)
 %            Uq            K cells of D x q_k principal directions (unit columns)
 %            Lambdaq       K cells of q_k principal variances (> 0)
 %            SumDevMeanXN  K cells of D x q_k running sums
@@ -30,7 +33,9 @@
 %                          SumMeanXNXNT)
 %            Pi            K mixing weights
 %            NumVictories  K win counts
-%          examples/make_pca_model.m builds a consistent initial model.
+%          examples/make_pca_model.m builds a consistent initial model. Of a
+%          struct array only MODEL(1) is read and trained; the others are
+%          returned as they are.
 %   STEPS  number of steps: the truncated first element; 0 or less (NaN, or
 %          beyond the int32 range, included) trains nothing
 %
@@ -53,12 +58,25 @@
 %   noSamples        Samples has no columns but STEPS >= 1
 %   badSamples       Samples holds NaN or Inf and STEPS >= 1 (names the first such
 %                    column and its row); raised before the first step
-%   noWinner         a step in which no grid position wins (a unit's density is
-%                    NaN: Sigma2 <= 0, Lambdaq <= 0, W'W singular, a NaN in a
-%                    unit; the message names the step)
-%   gslFailure       the GSL library reported an error inside a decomposition
+%   noWinner         no grid position can win. Before the first step (STEPS >= 1):
+%                    the map has no units (Sigma2 is empty). At a step (the
+%                    message names the step, the drawn sample's column and the
+%                    cause): a unit's log-density of the sample is NaN (Sigma2
+%                    <= 0, Lambdaq <= 0, W'W singular, or a NaN in the unit's
+%                    Means, Uq, Lambdaq, Sigma2 or a one-column W; the unit is
+%                    named), or the sample is so far from every unit that exp of
+%                    the largest log-density underflows even in 100-bit
+%                    precision (below about -7.44e8: a sample at [0; 1e5; 0] for
+%                    data near a line with noise 0.1), at whichever step first
+%                    draws it
+%   gslFailure       the GSL library reported an error inside a decomposition:
+%                    a NaN in a W of two or more columns, in MInv, SumDevMeanXN
+%                    or SumMeanXNXNT
 %   lapackFailure    a decomposition failed (the build on the LAPACK back-end;
 %                    the matrices are printed first)
+%   outOfMemory      the private copy of MODEL or the scratch could not be
+%                    allocated, or a compact input (eye, diag) could not be
+%                    expanded to a full matrix
 %
 % Example
 %   X = [randn(1, 300); 0.1 * randn(2, 300)];        % data near a line in 3-D

@@ -21,7 +21,10 @@
 %   MODEL     struct with the fields (K = GridRows * GridCols units, unit k is
 %             cell k in column-major order of the grid):
 %               Samples            D x n data, one sample per column, finite
-%               Nu                 GridRows x GridCols cell of 1 x 1 degrees of freedom
+%               Nu                 GridRows x GridCols cell of 1 x 1 degrees of
+%                                  freedom; its shape is the grid's shape, so a
+%                                  reshaped Nu (say 1 x 4 for 2 x 2) trains
+%                                  another map: neighbourhoods follow the grid
 %               Means              K cells of D x 1 means
 %               C, CInv            K cells of D x D covariances and their inverses
 %               AverageNu          K cells of 1 x 1 running averages <.> of the
@@ -33,6 +36,8 @@
 %                                  predictor per unit:
 %               Coefficients       K cells of D x 1 coefficients
 %               OutputsTimeSeries  at least n targets, one per sample column
+%             Of a struct array only MODEL(1) is read and trained; the others
+%             are returned as they are.
 %   STEPS     number of steps: the absolute value of the truncated first element
 %             (NaN, or beyond the int32 range, trains no step)
 %   SELECTOR  degrees-of-freedom equation, truncated toward zero:
@@ -49,10 +54,10 @@
 %             examples/make_student_t_model.m does (its fifth argument is the
 %             selector). For D = 2:
 %               0  -1, the largest value of log u - u (its mean on t data is
-%                  -1.09 at nu = 4); roots exist for <.> in (-1.31, -1). From 0,
+%                  -1.09 at nu = 4); roots exist for <.> in (-1.304, -1). From 0,
 %                  nu stays at 9900.02 until <.> falls below -1.
 %               1  psi(nu/2) - log(nu/2) - 1, the statistic's mean on t data
-%                  (-1.27 at nu = 4); roots exist for <.> in (-1.58, -1). From -1
+%                  (-1.27 at nu = 4); roots exist for <.> in (-1.574, -1). From -1
 %                  or 0, nu stays in the thousands.
 %               2  any value: log sqrt(delta) does not depend on nu, and <.> soon
 %                  reaches its mean, (psi(D/2) - psi(nu/2) + log(nu-2))/2 on t
@@ -94,11 +99,20 @@
 %   noSamples        Samples has no columns but STEPS >= 1
 %   badSamples       Samples holds NaN or Inf and STEPS >= 1 (names the first such
 %                    column and its row); raised before the first step
-%   noWinner         a step in which no grid position wins (a unit's density is
-%                    NaN or degenerate: Nu <= 2, C not positive definite, a NaN
-%                    in a unit; the message names the step)
+%   noWinner         no grid position can win. Before the first step (STEPS >= 1):
+%                    the map has no units (Nu is empty). At a step (the message
+%                    names the step, the drawn sample's column and the cause):
+%                    a unit's log-density of the sample is NaN (Nu <= 2, Nu Inf
+%                    or NaN, C not positive definite, a NaN in the unit's Means,
+%                    C or CInv; the unit is named), every log-density is -Inf,
+%                    or the sample is so far from every unit that exp of the
+%                    largest log-density underflows even in 100-bit precision
+%                    (below about -7.44e8)
 %   conditionLimit   a covariance could not be conditioned (names the unit)
 %   lapackFailure    a decomposition failed (the matrices are printed first)
+%   outOfMemory      the private copy of MODEL or the scratch could not be
+%                    allocated; the scratch holds two D x D matrices even when
+%                    no step runs (Samples = zeros(46340, 0) asks for 2 x 17 GB)
 %
 % Example
 %   X = [randn(2, 100), randn(2, 100) + 5];

@@ -10,7 +10,9 @@
 %            C      cell, C{k} the D x D covariance of unit k
 %            CInv   cell, CInv{k} the D x D inverse of C{k}
 %          Unit k is cell k in column-major order of the grid. Pi is not read:
-%          only each unit's own density decides.
+%          only each unit's own density decides. A unit with Nu Inf or NaN (or
+%          <= 2) has a NaN log-density and never wins. Of a struct array only
+%          MODEL(1) is read.
 %   X      D x n real double matrix, one sample per column.
 %
 % Output
@@ -31,6 +33,8 @@
 %   badInput         X is not a real double matrix
 %   sizeTooLarge     D, n, D*n, D*D or the number of units exceed int32
 %   lapackFailure    the eigen-decomposition of a covariance failed (also D = 0)
+%   outOfMemory      IDX or the D x D scratch could not be allocated, or a compact
+%                    input (eye(D), diag) could not be expanded to a full matrix
 %
 % Example
 %   model.Nu    = {5, 5};

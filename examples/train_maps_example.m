@@ -49,7 +49,8 @@ function student_t_map ()
   printf ("  %.1f%% of the samples fall in a unit whose majority is their own cluster\n",
           100 * matched / columns (X));
   printf ("  Selector 2 sets each nu so that a t distribution's mean log-distance matches that of\n");
-  printf ("  the unit's recent samples: 4 to 12 for a unit holding a whole cluster (t, 4 dof).\n");
+  printf ("  the unit's recent samples. For a unit holding a whole cluster (t, 4 dof) nu varies\n");
+  printf ("  from run to run: typically 4 to 22 (median 5.5 over 30 runs), now and then 9900.02.\n");
   printf ("  9900.02, common for units that share a cluster, means no root: their samples' mean\n");
   printf ("  log-distance has reached the Gaussian value, which t distributions only approach.\n\n");
 end

@@ -18,8 +18,8 @@
 %          in column-major order of the grid; q_k, the unit's latent dimension, is
 %          the column count of W{k}, 1 <= q_k <= D, and may differ between units):
 %            Samples       D x N data, one sample per column, finite
-%            Sigma2        GridRows x GridCols cell of 1 x 1 noise variances (> 0);
-%                          its shape is the grid's shape, so a reshaped Sigma2
+%            Sigma2        GridRows x GridCols cell of 1 x 1 noise variances
+%                          (> 0); its shape is the grid's shape, so a reshaped Sigma2
 %                          (say 1 x 4 for 2 x 2) trains another map
 %            Means         K cells of D x 1 means
 %            W             K cells of D x q_k loading matrices (full column rank)

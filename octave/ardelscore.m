@@ -4,8 +4,8 @@
 % its K units, unit k weighted by Pi(k). Unit k's log-density of x is
 %   -(D log(2 pi) + (D - q_k) log Sigma2{k} + sum(log Lambdaq{k})
 %     + |r|^2 / Sigma2{k} + sum((Uq{k}' (x - Means{k})).^2 ./ Lambdaq{k})) / 2
-% with r = (I - P_k)(x - Means{k}) and P_k = W{k} (W{k}'W{k})^-1 W{k}'. That is the
-% Gaussian with mean Means{k} and covariance
+% with r = (I - P_k)(x - Means{k}) and P_k = W{k} (W{k}'W{k})^-1 W{k}'. That
+% is the Gaussian with mean Means{k} and covariance
 % Uq{k} diag(Lambdaq{k}) Uq{k}' + Sigma2{k} (I - P_k) only when the columns of
 % Uq{k} are orthonormal and span those of W{k}, as ardelfit and
 % examples/make_pca_model.m leave them; a unit edited by hand must keep W, Uq

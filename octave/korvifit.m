@@ -58,29 +58,44 @@
 %                  nu stays at 9900.02 until <.> falls below -1.
 %               1  psi(nu/2) - log(nu/2) - 1, the statistic's mean on t data
 %                  (-1.27 at nu = 4); roots exist for <.> in (-1.574, -1). From -1
-%                  or 0, nu stays in the thousands.
+%                  or 0, nu mostly stays in the thousands (see below).
 %               2  any value: log sqrt(delta) does not depend on nu, and <.> soon
 %                  reaches its mean, (psi(D/2) - psi(nu/2) + log(nu-2))/2 on t
 %                  data (-0.15 at nu = 4) and (psi(D/2) + log 2)/2 on Gaussian
 %                  data (0.06), which the equation approaches as nu grows.
 %
 % Choosing SELECTOR
-%   Measured with one unit on 4000 2-D samples of t data (3, 5, 10 and 30
-%   degrees of freedom) and of Gaussian data over 10000 to 30000 steps, and
-%   with 2 x 2 maps on three 2-D clusters of t data with 4 degrees of freedom:
-%     0  On heavy-tailed data (3 or 5 degrees of freedom) nu falls to 2.01 and
-%        stays there, from every start tried, and so do most units of the maps;
-%        on lighter tails it settles below the true value (6 to 10 for 10, 13
-%        to 37 for 30), and on Gaussian data it is still moving after 30000
-%        steps.
-%     1  Started at its mean it behaves like 0, but moves more slowly; started
-%        at -1 or 0, nu stays in the thousands on every data set.
-%     2  nu follows the tails, but noisily, as <.> spans only about
-%        Pi (100 + 0.01 t) recent samples: after 10000 steps 2.8 to 3.6 for 3
-%        degrees of freedom, 4.8 to 14 for 5, 4.8 to 22 for 10, mostly 9900.02
-%        on Gaussian data. In the maps a unit that holds a whole cluster ends
-%        at 3 to 12, units that share one often at 9900.02. The choice for
-%        heavy-tailed data.
+%   Measured over 30 runs per case, each with its own data and clock second:
+%   one unit on 4000 2-D samples of t data (t3, t5, t10, t30: 3 to 30 degrees
+%   of freedom) or of Gaussian data, started at nu = 10 and the AverageNu of
+%   examples/make_student_t_model.m. Figures are the median and [the range of
+%   the middle 80% of runs] after 10000 steps, unless 30000 is said:
+%     0  t3, t5: 2.01 from every start tried (nu 3, 10 or 30, AverageNu -1.2
+%        to 0) in all runs but one (t5 from AverageNu 0: 5.1). t10: 7.9 [6.6-9.4],
+%        9.0 [8.1-10.5] at 30000. t30: 20 [15-40]. Gaussian: 280 [58-2600] and
+%        still moving at 30000 (125 [49-630]), each run around a level of its
+%        own. From AverageNu -1.09, 6 to 18 of 30 runs on t10, t30 or Gaussian
+%        data fall to 2.01; from -1.2 every run does.
+%     1  Started at its mean: 2.01 on t3 and in 25 of 30 runs on t5; t10
+%        8.4 [7.5-9.4]; t30 16 [14-18]; Gaussian 22 [19-25], 33 [28-36] at
+%        30000. Started at -1 or 0: above 5900 in every run on t5 to Gaussian
+%        data; on t3 medians of 4400 to 7900 (by start and run length), with
+%        5 to 8 of 30 runs below 1000.
+%     2  nu follows the tails, noisily, as <.> spans only about
+%        Pi (100 + 0.01 t) recent samples: t3 3.3 [2.9-3.8]; t5 5.3 [4.5-8.4]
+%        (one run of a second series reached 227), 5.3 [4.5-6.1] at 30000;
+%        t10 13 [9-1100] with 3 of 30 runs at 9900.02, 12 [7.8-20] at 30000;
+%        t30 104 [12-9900.02] with 13 of 30 at 9900.02; Gaussian data 9900.02
+%        in 16 of 30 runs (20 of 30 in a second series), the others 12 and up.
+%   2 x 2 maps on the example's data (three 2-D clusters of t data with 4
+%   degrees of freedom, 10000 steps, 30 runs):
+%     0  79% of the units end at 2.01; in 24 of 30 runs three units split one
+%        cluster and the fourth takes the other two (cluster match about 65%).
+%     2  In 29 of 30 runs two units hold a whole cluster each and two split
+%        the third (cluster match 99% [98.7-99.3]). A unit holding a whole
+%        cluster: 5.5 [3.9-22], and 9900.02 for 1 of 61 such units (4 of 59
+%        with other data); units that split a cluster: 9900.02 for 72% of
+%        them. The choice for heavy-tailed data.
 %
 % Output
 %   TRAINED   MODEL with Means, C, CInv, Nu, AverageNu, Pi, NumVictories (and
